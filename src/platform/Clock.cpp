@@ -1,0 +1,16 @@
+#include "platform/Clock.h"
+
+namespace platform {
+
+namespace {
+std::optional<QDate>& fixedToday() {
+    static std::optional<QDate> date;
+    return date;
+}
+} // namespace
+
+QDate today() { return fixedToday() ? *fixedToday() : QDate::currentDate(); }
+
+void setToday(std::optional<QDate> date) { fixedToday() = date; }
+
+} // namespace platform
