@@ -1,0 +1,102 @@
+#pragma once
+
+#include "service/CalendarRules.h"
+
+#include <QFrame>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class ImageBox;
+class PictureBox;
+class TextBox;
+} // namespace platform
+
+namespace store {
+struct SharedState;
+}
+
+namespace service {
+
+// The service-record notebook (Frame3(0)): three month panes, the day's seven entry boxes bound to the day's
+// row of 奉仕の記録, the input palette and the time calculator.
+class ServiceRecordPage : public QFrame {
+    Q_OBJECT
+public:
+    ServiceRecordPage(store::SharedState& state, QWidget* parent = nullptr);
+
+    // Calendar
+    void Calender(int& year, int& month);
+    void GetDay(float x, float y);
+    void MarkToday(int day);
+    void ChangeMonth(int delta);
+    void Image4_Click() { ChangeMonth(-1); }
+    void Image5_Click() { ChangeMonth(+1); }
+    // A day click in one of the panes (0 current, -1 previous, +1 next month), position in twips.
+    void dayClick(int paneOffset, double x, double y);
+
+    // Day entry
+    void LoadDayRecord();
+    // Writes the hours and minutes into the minutes holder of the day's row.
+    void updateDayMinutes();
+    bool isDayEmpty() const;
+    void DeleteEmptyDayRecord();
+    void ClearTimeCalculator();
+    void focusHoursBox();
+    void Text1_Change(int index);
+    void Text1_GotFocus(int index);
+    void Command1_Click(int index);
+    void Text2_Change(int index);
+    void Text2_GotFocus(int index);
+    void Command2_Click();
+
+    // Today's service year as the holder Label14 keeps it.
+    int serviceYearShown() const;
+    void applyMemoFont(const QFont& font, const QColor& color);
+
+    const CellGeometry& cells() const { return m_cells; }
+    int firstWeekday() const { return m_firstWeekday; }
+    int daysInMonth() const { return m_daysInMonth; }
+
+    std::array<platform::TextBox*, 7> Text1{};
+    std::array<platform::TextBox*, 8> Text2{};
+    std::array<QPushButton*, 12> Command1{};
+    std::array<QLabel*, 3> Label5{};
+    QPushButton* Command2 = nullptr;
+    platform::PictureBox* Picture1 = nullptr;
+    platform::PictureBox* Picture2 = nullptr;
+    platform::PictureBox* Picture4 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label14 = nullptr;
+    QFrame* Shpday = nullptr;
+    platform::ImageBox* Image4 = nullptr;
+    platform::ImageBox* Image5 = nullptr;
+
+private:
+    void buildCalendar();
+    void buildEntryBoxes();
+    void buildPalette();
+    void buildCalculator();
+    void drawMonth(platform::PictureBox* pane, int year, int month);
+    void paneBackground(platform::PictureBox* pane, int month);
+    void setBoxText(QWidget* box, const QString& text);
+    void reopenRecordSources();
+
+    store::SharedState& m_state;
+    CellGeometry m_cells;
+    int m_firstWeekday = 1;
+    int m_daysInMonth = 31;
+    int m_paletteTarget = 0;
+};
+
+} // namespace service

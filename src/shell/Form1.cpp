@@ -1,0 +1,492 @@
+#include "shell/Form1.h"
+
+#include "platform/Clock.h"
+#include "platform/ImageBox.h"
+#include "platform/MessageBox.h"
+#include "platform/PictureBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SingleInstance.h"
+#include "platform/Twips.h"
+#include "review/ReviewPage.h"
+#include "service/ServiceRecordPage.h"
+#include "shell/Form4.h"
+#include "store/CreateDataBase.h"
+#include "store/RecordSource.h"
+#include "store/Schema.h"
+#include "store/StoreError.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+
+using platform::px;
+using platform::twips;
+using platform::twRect;
+
+namespace shell {
+
+namespace {
+const QString Caption = QStringLiteral("Derid Ivuz 2004 - Japanese Edition");
+const QString DamagedData = QStringLiteral("データが壊れているようです。VovUdidを修正するか、削除してください。\r\n"
+                                           "(削除するとデータはすべて失われます・・・)");
+const QString AlreadyRunning = QStringLiteral("reraviはすでに開かれているようです・・・");
+const QString Confirm = QStringLiteral("ご確認");
+
+// The window's inner area: what a window of 11040 × 8700 twips leaves inside its borders, title and menu.
+constexpr int InnerWidth = 10920;
+constexpr int InnerHeight = 7890;
+
+// Side-bar rows: the icon highlight of row i stands at 360 + 960 × i.
+constexpr int SideBarRowTop = 360;
+constexpr int SideBarRowPitch = 960;
+constexpr int HighlightLeft = 240;
+constexpr int HighlightSize = 615;
+
+void reportStoreError(const store::StoreError& e) {
+    platform::MsgBox(QStringLiteral("<%1>%2").arg(e.number()).arg(e.text()), platform::MsgButtons::Ok,
+                     platform::MsgIcon::Critical, Confirm);
+}
+} // namespace
+
+QString notebookTitle(int index) {
+    static const char16_t* const titles[] = {u"　　　奉仕の記録", u"　　　再訪問の記録", u"　　　記録の考察・編集",
+                                             u"　　　きらきらノート", u"　　　区域地図－全体地図",
+                                             u"　　　区域地図－索引"};
+    return index >= 0 && index < 6 ? QString::fromUtf16(titles[index]) : QString();
+}
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(Caption);
+    m_state.Data1 = new store::RecordSource(QStringLiteral("Data1"), this);
+    m_state.Data2 = new store::RecordSource(QStringLiteral("Data2"), this);
+    m_state.Data3 = new store::RecordSource(QStringLiteral("Data3"), this);
+    m_state.Data4 = new store::RecordSource(QStringLiteral("Data4"), this);
+    buildRegions();
+    buildSideBar();
+    buildMenus();
+    qApp->installEventFilter(this);
+}
+
+Form1::~Form1() { qApp->removeEventFilter(this); }
+
+QString Form1::databasePath() const { return platform::programFile(QStringLiteral("VovUdid.mdb")); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Regions
+
+void Form1::buildRegions() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setMouseTracking(true);
+    client->installEventFilter(this);
+    setCentralWidget(client);
+
+    Frame1 = new QFrame(client);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twRect(0, 0, InnerWidth, 615));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1->setMouseTracking(true);
+    Frame1->installEventFilter(this);
+
+    Picture3 = new platform::PictureBox(client);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setGeometry(twRect(120, 600, 1215, 6975));
+    Picture3->setBackColor(QColor(214, 226, 242));
+    connect(Picture3, &platform::PictureBox::mouseMove, this, [this] { Picture3_MouseMove(); });
+
+    Picture9 = new platform::PictureBox(client);
+    Picture9->setObjectName(QStringLiteral("Picture9"));
+    Picture9->setGeometry(twRect(1440, 600, 8055, 360));
+    Picture9->setBackColor(QColor(214, 226, 242));
+    Label1 = new QLabel(Picture9);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twRect(0, 0, 8055, 360));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont titleFont = Label1->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
+    Label1->setFont(titleFont);
+    Label1->setStyleSheet(QStringLiteral("color: rgb(20, 40, 90); background: transparent;"));
+
+    m_service = new service::ServiceRecordPage(m_state, client);
+    m_review = new review::ReviewPage(m_state, client);
+    Frame3 = {m_service, new QFrame(client), m_review, new QFrame(client), new QFrame(client)};
+    for (int i = 0; i < 5; ++i) {
+        Frame3[i]->setObjectName(QStringLiteral("Frame3(%1)").arg(i));
+        Frame3[i]->setGeometry(twRect(1440, 960, 9375, 6495));
+        Frame3[i]->setVisible(i == 0);
+    }
+
+    // The map notebook's picture and its two coordinate labels.
+    Picture8 = new platform::PictureBox(Frame3[4]);
+    Picture8->setObjectName(QStringLiteral("Picture8"));
+    Picture8->setGeometry(0, 0, 1, 1);
+    for (int i = 0; i < 2; ++i) {
+        Label20[i] = new QLabel(Frame3[4]);
+        Label20[i]->setObjectName(QStringLiteral("Label20(%1)").arg(i));
+        Label20[i]->hide();
+    }
+
+    Frame2 = new QFrame(client);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2->setGeometry(twRect(0, InnerHeight - 375, InnerWidth, 375));
+}
+
+void Form1::buildSideBar() {
+    static const char16_t* const tips[] = {u" 奉仕の記録 ", u" 再訪問の記録 ", u" 記録の考察 ",
+                                           u" きらきらノート ", u" 区域地図 ", u" 区域地図-索引"};
+    Shape1 = new QFrame(Picture3);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setStyleSheet(QStringLiteral("QFrame { border: 1px solid rgb(90, 120, 170); border-radius: 6px; "
+                                         "background: rgba(255, 255, 255, 150); }"));
+    Shape1->setGeometry(twRect(HighlightLeft, SideBarRowTop, HighlightSize, HighlightSize));
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shape1->hide();
+
+    Shape2 = new QFrame(Frame3[4]);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setStyleSheet(Shape1->styleSheet());
+    Shape2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shape2->hide();
+
+    for (int i = 0; i < 6; ++i) {
+        const int top = SideBarRowTop + SideBarRowPitch * i;
+        Image1[i] = new platform::ImageBox(Picture3);
+        Image1[i]->setObjectName(QStringLiteral("Image1(%1)").arg(i));
+        Image1[i]->setPixmap(QPixmap(QStringLiteral(":/images/icon%1.png").arg(i)));
+        Image1[i]->setGeometry(twRect(HighlightLeft, top, HighlightSize, HighlightSize));
+        Image1[i]->setToolTip(QString::fromUtf16(tips[i]));
+        Image1[i]->setCursor(Qt::PointingHandCursor);
+        connect(Image1[i], &platform::ImageBox::clicked, this, [this, i] { Image1_Click(i); });
+        connect(Image1[i], &platform::ImageBox::mouseMoved, this, [this, i] { Image1_MouseMove(i); });
+    }
+    Image1[5]->hide();
+
+    for (int i = 0; i < 5; ++i) {
+        const int row = i; // the map index shares the map's marker
+        Image3[i] = new platform::ImageBox(Picture3);
+        Image3[i]->setObjectName(QStringLiteral("Image3(%1)").arg(i));
+        Image3[i]->setPixmap(QPixmap(QStringLiteral(":/images/marker.png")));
+        Image3[i]->setGeometry(twRect(HighlightLeft + HighlightSize + 45, SideBarRowTop + SideBarRowPitch * row + 157, 225, 300));
+        Image3[i]->setVisible(i == 0);
+    }
+}
+
+void Form1::buildMenus() {
+    a100 = menuBar()->addMenu(QStringLiteral("ノート(&N)"));
+    a100->setObjectName(QStringLiteral("a100"));
+    struct Item {
+        const char16_t* caption;
+        QKeySequence keys;
+    };
+    const Item items[7] = {{u"奉仕の記録", QKeySequence(Qt::CTRL | Qt::Key_A)},
+                           {u"再訪問の記録", QKeySequence(Qt::CTRL | Qt::Key_B)},
+                           {u"記録の考察", QKeySequence(Qt::CTRL | Qt::Key_H)},
+                           {u"きらきらノート", QKeySequence(Qt::CTRL | Qt::Key_D)},
+                           {u"区域地図", QKeySequence(Qt::CTRL | Qt::Key_E)},
+                           {u"プロパティー", QKeySequence(Qt::CTRL | Qt::Key_F)},
+                           {u"終了", QKeySequence(Qt::SHIFT | Qt::Key_F4)}};
+    for (int i = 0; i < 7; ++i) {
+        if (i == 5 || i == 6) {
+            QAction* separator = a100->addSeparator();
+            separator->setObjectName(i == 5 ? QStringLiteral("a110") : QStringLiteral("a111"));
+        }
+        QAction* action = a100->addAction(QString::fromUtf16(items[i].caption));
+        action->setObjectName(QStringLiteral("a10%1").arg(i + 1));
+        action->setShortcut(items[i].keys);
+        // The menu keys work wherever the focus is, also inside a text box.
+        action->setShortcutContext(Qt::WindowShortcut);
+        a10x[i] = action;
+        if (i < 5)
+            connect(action, &QAction::triggered, this, [this, i] { Image1_Click(i); });
+    }
+    // The properties dialog arrives with its own module; until then the item stands disabled.
+    a10x[5]->setEnabled(false);
+    connect(a10x[6], &QAction::triggered, this, [this] { a107_Click(); });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Start-up and shut-down
+
+Form1::LoadResult Form1::Form_Load(Form4* splash) {
+    // 1. Only one copy runs on a program folder.
+    m_instance = new platform::SingleInstance(platform::programFolder(), this);
+    if (!m_instance->acquire()) {
+        setWindowTitle(QStringLiteral("... duplicate instance."));
+        platform::MsgBox(AlreadyRunning, platform::MsgButtons::Ok, platform::MsgIcon::None, Confirm);
+        if (splash)
+            splash->close();
+        return LoadResult::SecondInstance;
+    }
+    connect(m_instance, &platform::SingleInstance::activationRequested, this, [this] {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    });
+
+    // 2.-4. The database path and today, taken from the clock as a date.
+    const QString path = databasePath();
+    const QDate today = platform::today();
+    m_state.selectedYear = today.year();
+    m_state.selectedMonth = today.month();
+    m_state.selectedDay = today.day();
+    m_state.todayText = today.toString(QStringLiteral("yyyy/MM/dd"));
+
+    // 5. A first start creates the database with today's row.
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        store::CreateDataBase(path, m_state.selectedYear, m_state.selectedMonth, m_state.selectedDay);
+
+    // 6. The window's size.
+    resize(px(InnerWidth), px(InnerHeight) + menuBar()->sizeHint().height());
+
+    // 7. Settings and fonts.
+    LoadSettingsAtStart();
+
+    // 8.-14. Anything failing from here on means the file is damaged.
+    try {
+        openRecordSources();
+        m_service->Calender(m_state.selectedYear, m_state.selectedMonth);
+        const QString indexMap = platform::programFile(QStringLiteral("地図/0.jpg"));
+        // A map picture that cannot be read leaves the map empty; it says nothing about the records.
+        if (QFileInfo::exists(indexMap) && Picture8->LoadPicture(indexMap))
+            Picture8->move(0, 0);
+        m_state.notebookShown[0] = true;
+        if (splash)
+            splash->close();
+        m_service->MarkToday(m_state.selectedDay);
+    } catch (const std::exception&) {
+        // The file is left exactly as it is: nothing is repaired or deleted.
+        for (store::RecordSource* source : {m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4})
+            source->Close();
+        m_state.notebookShown[0] = false;
+        if (splash)
+            splash->close();
+        platform::MsgBox(DamagedData, platform::MsgButtons::Ok, platform::MsgIcon::None, QString());
+        return LoadResult::DamagedData;
+    }
+    Form_Activate();
+    return LoadResult::Loaded;
+}
+
+void Form1::LoadSettingsAtStart() {}
+
+void Form1::openRecordSources() {
+    const QString path = databasePath();
+    const std::pair<store::RecordSource*, QString> sources[] = {{m_state.Data2, store::ServiceTable},
+                                                                {m_state.Data1, store::ServiceTable},
+                                                                {m_state.Data3, store::QuoteTable},
+                                                                {m_state.Data4, store::VisitTable}};
+    for (const auto& [source, table] : sources) {
+        source->setDatabaseName(path);
+        source->setRecordSource(table);
+    }
+    m_state.suppressChange = true;
+    m_state.eventEnable = false;
+    for (const auto& [source, table] : sources) {
+        source->Refresh();
+        // Every field the notebooks bind to must be there.
+        const QStringList present = source->fieldNames();
+        for (const store::FieldDef& field : store::findTable(table)->fields)
+            if (!present.contains(field.name, Qt::CaseInsensitive))
+                throw store::StoreError(store::ErrNoSuchField, field.name);
+    }
+    m_state.eventEnable = true;
+    m_state.suppressChange = false;
+}
+
+void Form1::Form_Activate() {
+    if (m_state.notebookShown[0]) {
+        setTitle(notebookTitle(0));
+        m_service->focusHoursBox();
+    }
+}
+
+bool Form1::Form_Unload() {
+    if (m_unloaded)
+        return true;
+    if (m_state.notebookShown[0]) {
+        try {
+            m_service->updateDayMinutes();
+            store::RecordSource* data1 = m_state.Data1;
+            const int position = data1->AbsolutePosition();
+            if (m_service->isDayEmpty()) {
+                if (position >= 0 && position < data1->RecordCount())
+                    data1->Delete();
+            } else {
+                data1->UpdateRecord();
+            }
+        } catch (const store::StoreError& e) {
+            const QString question = QStringLiteral("今日の記録を保存できませんでした。\r\n<%1>%2\r\n保存しないで終了しますか・・・")
+                                         .arg(e.number())
+                                         .arg(e.text());
+            if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, Confirm) !=
+                platform::MsgAnswer::Yes)
+                return false;
+        }
+    }
+    for (store::RecordSource* source : {m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4})
+        source->Close();
+    m_unloaded = true;
+    QCoreApplication::quit();
+    return true;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (Form_Unload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Form1::a107_Click() { close(); }
+
+void Form1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_unloaded)
+        Form_Activate();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Layout and notebook switch
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::Form_Resize() {
+    if (isMinimized())
+        return;
+    const int outerWidth = twips(frameGeometry().width());
+    const int innerWidth = twips(centralWidget()->width());
+    const int innerHeight = twips(centralWidget()->height());
+    Frame1->resize(px(outerWidth), Frame1->height());
+    Frame2->setGeometry(0, px(innerHeight - 375), px(outerWidth), Frame2->height());
+    Picture3->resize(Picture3->width(), px(innerHeight - 380));
+    Label1->resize(px(innerWidth - 1550), Label1->height());
+    Picture9->resize(px(innerWidth - 1600), Picture9->height());
+}
+
+void Form1::setTitle(const QString& title) { Label1->setText(title); }
+
+void Form1::restoreFromMaximised() {
+    if (isMaximized())
+        showNormal();
+}
+
+void Form1::Image1_Click(int index) {
+    try {
+        if (m_state.notebookShown[0])
+            m_service->updateDayMinutes();
+        for (int i = 0; i < 5; ++i) {
+            Frame3[i]->hide();
+            Image3[i]->hide();
+            m_state.notebookShown[i] = false;
+        }
+        Label20[0]->hide();
+        Label20[1]->hide();
+        Image1[5]->hide();
+        if (index < 0 || index > 5)
+            return;
+        m_state.notebookShown[index] = true;
+        m_state.suppressChange = true;
+        m_state.eventEnable = true;
+
+        switch (index) {
+        case 0:
+            restoreFromMaximised();
+            m_service->MarkToday(m_state.selectedDay);
+            m_state.suppressChange = false;
+            setTitle(notebookTitle(0));
+            Image3[0]->show();
+            m_service->LoadDayRecord();
+            Frame3[0]->show();
+            m_service->focusHoursBox();
+            break;
+        case 1:
+            restoreFromMaximised();
+            setTitle(notebookTitle(1));
+            Image3[1]->show();
+            Frame3[1]->show();
+            break;
+        case 2:
+            restoreFromMaximised();
+            m_review->openOn(m_service->serviceYearShown(), m_state.selectedMonth);
+            setTitle(notebookTitle(2));
+            Image3[2]->show();
+            Frame3[2]->show();
+            break;
+        case 3:
+            restoreFromMaximised();
+            setTitle(notebookTitle(3));
+            Image3[3]->show();
+            Frame3[3]->show();
+            break;
+        case 4: {
+            showMaximized();
+            Image3[4]->show();
+            const int innerWidth = twips(centralWidget()->width());
+            const int innerHeight = twips(centralWidget()->height());
+            Frame3[4]->resize(px(innerWidth - 1540), px(innerHeight - 1300));
+            Frame3[4]->show();
+            Image1[5]->show();
+            setTitle(notebookTitle(4));
+            Picture8->show();
+            break;
+        }
+        case 5:
+            Image3[4]->show();
+            Picture8->hide();
+            Frame3[4]->show();
+            Image1[5]->show();
+            setTitle(notebookTitle(5));
+            m_state.eventEnable = false;
+            break;
+        }
+    } catch (const store::StoreError& e) {
+        reportStoreError(e);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pointer highlights
+
+void Form1::Image1_MouseMove(int index) {
+    if (Shape1->isHidden()) {
+        Shape1->move(px(HighlightLeft), px(SideBarRowTop + SideBarRowPitch * index));
+        Shape1->show();
+        Shape1->lower();
+    }
+}
+
+void Form1::Picture3_MouseMove() {
+    Shape1->hide();
+    Shape2->hide();
+}
+
+void Form1::Form_MouseMove() { Shape2->hide(); }
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove && (watched == centralWidget() || watched == Frame1)) {
+        Form_MouseMove();
+    } else if (event->type() == QEvent::ShortcutOverride) {
+        // The notebook keys (Ctrl+A, Ctrl+H, …) switch notebooks even while a text box has the focus.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction* action : a10x) {
+            if (action->isEnabled() && action->shortcut() == pressed && isActiveWindow()) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace shell

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "store/SharedState.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+
+namespace platform {
+class ImageBox;
+class PictureBox;
+class SingleInstance;
+} // namespace platform
+
+namespace service {
+class ServiceRecordPage;
+}
+namespace review {
+class ReviewPage;
+}
+
+namespace shell {
+
+class Form4;
+
+// The main window: the top and bottom strips, the side bar of notebook icons, the title strip and the five
+// notebook frames, the menus, start-up and shut-down.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    enum class LoadResult { Loaded, SecondInstance, DamagedData };
+    // Start-up: refuses a second copy, creates the database when missing, reads the settings, opens the
+    // record sources and shows today's service record. The splash window, if given, is closed at its end.
+    LoadResult Form_Load(Form4* splash = nullptr);
+    void Form_Activate();
+    // Shut-down: saves or removes the day's row and closes the database. False when the user chose to stay
+    // because the day could not be saved.
+    bool Form_Unload();
+    void Form_Resize();
+
+    void Image1_Click(int index);
+    void Image1_MouseMove(int index);
+    void Picture3_MouseMove();
+    void Form_MouseMove();
+    void a107_Click();
+
+    store::SharedState& state() { return m_state; }
+    service::ServiceRecordPage* servicePage() const { return m_service; }
+    review::ReviewPage* reviewPage() const { return m_review; }
+    QString databasePath() const;
+
+    QFrame* Frame1 = nullptr;
+    QFrame* Frame2 = nullptr;
+    platform::PictureBox* Picture3 = nullptr;
+    platform::PictureBox* Picture9 = nullptr;
+    QLabel* Label1 = nullptr;
+    std::array<QFrame*, 5> Frame3{};
+    std::array<platform::ImageBox*, 6> Image1{};
+    std::array<platform::ImageBox*, 5> Image3{};
+    std::array<QLabel*, 2> Label20{};
+    platform::PictureBox* Picture8 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QFrame* Shape2 = nullptr;
+    QMenu* a100 = nullptr;
+    std::array<QAction*, 7> a10x{}; // a101 … a107
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildRegions();
+    void buildSideBar();
+    void buildMenus();
+    void LoadSettingsAtStart();
+    void openRecordSources();
+    void setTitle(const QString& title);
+    void restoreFromMaximised();
+
+    store::SharedState m_state;
+    platform::SingleInstance* m_instance = nullptr;
+    service::ServiceRecordPage* m_service = nullptr;
+    review::ReviewPage* m_review = nullptr;
+    bool m_unloaded = false;
+};
+
+// The titles the notebooks show in the title strip.
+QString notebookTitle(int index);
+
+} // namespace shell

@@ -1,0 +1,428 @@
+// The main window driven as a user drives it: start-up, days clicked and typed, notebooks switched, shut-down.
+#include "TestSupport.h"
+#include "platform/ImageBox.h"
+#include "platform/MultiLineText.h"
+#include "platform/PictureBox.h"
+#include "platform/SingleInstance.h"
+#include "platform/TextBox.h"
+#include "platform/Twips.h"
+#include "review/ReviewPage.h"
+#include "service/CalendarRules.h"
+#include "service/ServiceRecordPage.h"
+#include "shell/Form1.h"
+#include "store/CreateDataBase.h"
+#include "store/RecordSource.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using shell::Form1;
+using testsupport::ProgramFolder;
+
+namespace {
+
+// One program folder and the main window started in it.
+struct Started {
+    explicit Started(const QDate& today = QDate(2004, 9, 15)) : folder(today) {}
+    ProgramFolder folder;
+    Form1 form;
+
+    Form1::LoadResult load() {
+        const auto result = form.Form_Load();
+        if (result == Form1::LoadResult::Loaded) {
+            form.show();
+            form.activateWindow();
+            QApplication::setActiveWindow(&form);
+        }
+        return result;
+    }
+    service::ServiceRecordPage* page() { return form.servicePage(); }
+    QLineEdit* box(int i) { return page()->Text1[i]; }
+    QString label(const char* name) { return form.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+
+    // Clicks a day number as drawn in a pane: 0 the current month, -1 the previous, +1 the next.
+    void clickDay(int day, int pane = 0) {
+        service::ServiceRecordPage* p = page();
+        int year = form.state().selectedYear, month = form.state().selectedMonth + pane;
+        service::normaliseMonth(year, month);
+        const service::Cell cell = service::dayCell(day, service::FirstWeekday(year, month));
+        const service::CellGeometry& g = p->cells();
+        const QPoint at(platform::px(cell.column * g.cellWidth + g.halfWidth + 0.3 * g.cellWidth),
+                        platform::px(cell.row * g.cellHeight + g.halfHeight + 0.3 * g.cellHeight));
+        QWidget* target = pane == 0 ? p->Picture1 : pane < 0 ? p->Picture2 : p->Picture4;
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    }
+
+    std::vector<QVariantList> rows(const QString& where = QString(), const QVariantList& values = {}) {
+        return store::selectRows(folder.databasePath(),
+                                 QStringLiteral("SELECT 年, 月, 日, 時間, 書籍, ブロシュアー, 雑誌, 再訪問, メモ, 奉仕年度, 記号 "
+                                                "FROM 奉仕の記録 ") +
+                                     where + QStringLiteral(" ORDER BY ID"),
+                                 values);
+    }
+    std::vector<QVariantList> dayRow(int year, int month, int day) {
+        return rows(QStringLiteral("WHERE 年 = ? AND 月 = ? AND 日 = ?"),
+                    {QString::number(year), QString::number(month), QString::number(day)});
+    }
+};
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartOpensOnTodayAndAnEmptyDayLeavesNoRow() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        QVERIFY(QFile::exists(s.folder.databasePath()));
+        QCOMPARE(s.form.windowTitle(), QStringLiteral("Derid Ivuz 2004 - Japanese Edition"));
+        QCOMPARE(s.label("Label2"), QStringLiteral("2004年9月15日（水）の奉仕記録"));
+        QCOMPARE(s.label("Label6"), QStringLiteral("2004年9月"));
+        QCOMPARE(s.label("Label7"), QStringLiteral("2004年8月"));
+        QCOMPARE(s.label("Label8"), QStringLiteral("2004年10月"));
+        QCOMPARE(s.label("Label1"), QStringLiteral("　　　奉仕の記録"));
+        QCOMPARE(s.label("Label14"), QStringLiteral("2005"));
+        for (int i = 0; i <= 5; ++i)
+            QCOMPARE(s.box(i)->text(), QStringLiteral("0"));
+        QCOMPARE(s.box(6)->text(), QStringLiteral(" "));
+        QVERIFY(s.page()->Shpday->isVisible());
+        QCOMPARE(s.rows().size(), size_t(1));
+        QVERIFY(s.form.close());
+        QCOMPARE(s.rows().size(), size_t(0));
+    }
+
+    void closingOnAnotherNotebookKeepsTheDayRow() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.form.Image1_Click(1);
+        QVERIFY(s.form.close());
+        QCOMPARE(s.rows().size(), size_t(1));
+    }
+
+    void damagedDataIsReportedAndTheFileLeftAsItWas_data() {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("a table missing") << QByteArray("drop");
+        QTest::newRow("not a database at all") << QByteArray("garbage");
+    }
+    void damagedDataIsReportedAndTheFileLeftAsItWas() {
+        QFETCH(QByteArray, damage);
+        Started s;
+        const QString path = s.folder.databasePath();
+        if (damage == "drop") {
+            store::CreateDataBase(path, 2004, 9, 15);
+            // A creation that stopped part-way: the file lacks the return-visit log.
+            store::selectRows(path, QStringLiteral("DROP TABLE 再訪問の記録"));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        const QByteArray before = testsupport::readFile(path);
+        QCOMPARE(s.form.Form_Load(), Form1::LoadResult::DamagedData);
+        QCOMPARE(s.folder.messages.size(), 1);
+        QCOMPARE(s.folder.messages[0].text,
+                 QStringLiteral("データが壊れているようです。VovUdidを修正するか、削除してください。\r\n"
+                                "(削除するとデータはすべて失われます・・・)"));
+        QCOMPARE(s.folder.messages[0].title, QString());
+        QCOMPARE(testsupport::readFile(path), before);
+    }
+
+    void aSecondCopyIsRefusedAndTheFirstComesToTheFront() {
+        Started first;
+        QCOMPARE(first.load(), Form1::LoadResult::Loaded);
+        auto* guard = first.form.findChild<platform::SingleInstance*>();
+        QVERIFY(guard);
+        QSignalSpy activations(guard, &platform::SingleInstance::activationRequested);
+        Form1 second;
+        QCOMPARE(second.Form_Load(), Form1::LoadResult::SecondInstance);
+        QCOMPARE(first.folder.messages.size(), 1);
+        QCOMPARE(first.folder.messages[0].text, QStringLiteral("reraviはすでに開かれているようです・・・"));
+        QCOMPARE(first.folder.messages[0].title, QStringLiteral("ご確認"));
+        QTRY_COMPARE(activations.size(), 1);
+        // The second copy touched nothing: today's row is the first copy's.
+        QCOMPARE(first.rows().size(), size_t(1));
+    }
+
+    void clickingDaysLoadsTheirRowsAndDropsEmptyOnes() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.clickDay(20);
+        QCOMPARE(s.label("Label2"), QStringLiteral("2004年9月20日（月）の奉仕記録"));
+        QCOMPARE(s.form.state().selectedDay, 20);
+        QCOMPARE(s.dayRow(2004, 9, 15).size(), size_t(0));
+        QCOMPARE(s.dayRow(2004, 9, 20).size(), size_t(1));
+        QVERIFY(s.box(0)->hasFocus());
+
+        s.box(0)->setText(QStringLiteral("3"));
+        s.box(1)->setText(QStringLiteral("20"));
+        s.box(4)->setText(QStringLiteral("12"));
+        s.clickDay(21);
+        auto kept = s.dayRow(2004, 9, 20);
+        QCOMPARE(kept.size(), size_t(1));
+        QCOMPARE(kept[0][3].toInt(), 200);
+        QCOMPARE(kept[0][6].toInt(), 12);
+        QCOMPARE(kept[0][9].toString(), QStringLiteral("2005"));
+        QCOMPARE(kept[0][10].toInt(), 20);
+
+        // A click on the header or an empty cell keeps the day shown.
+        QTest::mouseClick(s.page()->Picture1, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(s.form.state().selectedDay, 21);
+
+        // Going back shows what was typed; the previous month's pane moves the calendar back.
+        s.clickDay(20);
+        QCOMPARE(s.box(0)->text(), QStringLiteral("3"));
+        QCOMPARE(s.box(1)->text(), QStringLiteral("20"));
+        s.clickDay(10, -1);
+        QCOMPARE(s.label("Label6"), QStringLiteral("2004年8月"));
+        QCOMPARE(s.label("Label2"), QStringLiteral("2004年8月10日（火）の奉仕記録"));
+        QCOMPARE(s.label("Label14"), QStringLiteral("2004"));
+        s.clickDay(1, +1);
+        QCOMPARE(s.label("Label2"), QStringLiteral("2004年9月1日（水）の奉仕記録"));
+        QCOMPARE(s.dayRow(2004, 8, 10).size(), size_t(0));
+    }
+
+    void storedMinutesShowAsHoursAndMinutes() {
+        Started s;
+        store::CreateDataBase(s.folder.databasePath(), 2004, 9, 15);
+        store::insertRow(s.folder.databasePath(), QStringLiteral("奉仕の記録"),
+                         {{"年", "2004"}, {"月", "9"}, {"日", "16"}, {"時間", 135}, {"書籍", 1}, {"ブロシュアー", 0},
+                          {"雑誌", 0}, {"再訪問", 0}, {"メモ", " "}, {"奉仕年度", "2005"}, {"記号", 16}});
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.clickDay(16);
+        QCOMPARE(s.box(0)->text(), QStringLiteral("2"));
+        QCOMPARE(s.box(1)->text(), QStringLiteral("15"));
+        QCOMPARE(s.box(2)->text(), QStringLiteral("1"));
+    }
+
+    void typedValuesAreCheckedAtOnce_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("24 hours") << 0 << "24" << "24";
+        QTest::newRow("25 hours") << 0 << "25" << "0";
+        QTest::newRow("60 minutes") << 1 << "60" << "60";
+        QTest::newRow("61 minutes") << 1 << "61" << "0";
+        QTest::newRow("a third digit") << 2 << "123" << "0";
+        QTest::newRow("letters") << 5 << "ab" << "0";
+        QTest::newRow("the 0 is replaced by the first key") << 3 << "7" << "7";
+    }
+    void typedValuesAreCheckedAtOnce() {
+        QFETCH(int, index);
+        QFETCH(QString, keys);
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.box(index)->setFocus();
+        QCOMPARE(s.box(index)->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(s.box(index), keys);
+        QCOMPARE(s.box(index)->text(), QFETCH(QString, shown));
+    }
+
+    void anEmptiedMemoHoldsOneSpace() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.box(6)->setText(QStringLiteral("abc"));
+        s.box(6)->setText(QString());
+        QCOMPARE(s.box(6)->text(), QStringLiteral(" "));
+    }
+
+    void inputPalette() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        auto key = [&](int k) { s.page()->Command1[k]->click(); };
+        s.box(2)->setFocus();
+        key(3);
+        key(2);
+        QCOMPARE(s.box(2)->text(), QStringLiteral("32"));
+        key(1); // a third digit
+        QCOMPARE(s.box(2)->text(), QStringLiteral("0"));
+        key(5);
+        key(10); // Del
+        QCOMPARE(s.box(2)->text(), QStringLiteral("0"));
+        QCOMPARE(s.box(2)->selectedText(), QStringLiteral("0"));
+        key(0);
+        QCOMPARE(s.box(2)->text(), QStringLiteral("0"));
+
+        s.box(4)->setFocus();
+        key(11); // ↓
+        QVERIFY(s.box(5)->hasFocus());
+
+        s.box(6)->setFocus();
+        for (int k = 0; k <= 10; ++k)
+            QVERIFY(!s.page()->Command1[k]->isEnabled());
+        QVERIFY(s.page()->Command1[11]->isEnabled());
+        key(11);
+        QVERIFY(s.box(0)->hasFocus());
+        QVERIFY(s.page()->Command1[0]->isEnabled());
+    }
+
+    void timeCalculator() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        auto calc = s.page()->Text2;
+        QCOMPARE(s.page()->Label5[0]->text(), QStringLiteral("00"));
+        calc[0]->setText(QStringLiteral("1"));
+        calc[1]->setText(QStringLiteral("40"));
+        calc[3]->setText(QStringLiteral("50"));
+        QCOMPARE(s.page()->Label5[0]->text(), QStringLiteral("2"));
+        QCOMPARE(s.page()->Label5[1]->text(), QStringLiteral("30"));
+        calc[5]->setText(QStringLiteral("x"));
+        QCOMPARE(calc[5]->text(), QStringLiteral("0"));
+        s.page()->Command2->click();
+        QCOMPARE(s.box(0)->text(), QStringLiteral("2"));
+        QCOMPARE(s.box(1)->text(), QStringLiteral("30"));
+        s.clickDay(16);
+        for (auto* box : calc)
+            QCOMPARE(box->text(), QStringLiteral("0"));
+        QCOMPARE(s.page()->Label5[0]->text(), QStringLiteral("0"));
+        QCOMPARE(s.dayRow(2004, 9, 15)[0][3].toInt(), 150);
+    }
+
+    void rowsThatLookEmptyButAreNotStay_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("books 00") << 2 << "00";
+        QTest::newRow("a memo of two spaces") << 6 << "  ";
+    }
+    void rowsThatLookEmptyButAreNotStay() {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.box(index)->setText(text);
+        s.clickDay(16);
+        QCOMPARE(s.dayRow(2004, 9, 15).size(), size_t(1));
+        QVERIFY(s.form.close());
+        QCOMPARE(s.dayRow(2004, 9, 15).size(), size_t(1));
+    }
+
+    void quotesInTheMemoSurviveARestart() {
+        const QString memo = QStringLiteral("It's \"Bob's\" 'visit' -- ; DROP TABLE x");
+        ProgramFolder folder;
+        {
+            Form1 form;
+            QCOMPARE(form.Form_Load(), Form1::LoadResult::Loaded);
+            form.servicePage()->Text1[6]->setText(memo);
+            QVERIFY(form.close());
+        }
+        Form1 again;
+        QCOMPARE(again.Form_Load(), Form1::LoadResult::Loaded);
+        QCOMPARE(again.servicePage()->Text1[6]->text(), memo);
+        QVERIFY(again.close());
+    }
+
+    void monthArrowsMoveTheCalendar() {
+        Started s(QDate(2004, 12, 31));
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.page()->Image5_Click();
+        QCOMPARE(s.label("Label6"), QStringLiteral("2005年1月"));
+        QCOMPARE(s.label("Label7"), QStringLiteral("2004年12月"));
+        QCOMPARE(s.label("Label8"), QStringLiteral("2005年2月"));
+        // The day shown stays until a day is clicked.
+        QCOMPARE(s.label("Label2"), QStringLiteral("2004年12月31日（金）の奉仕記録"));
+        s.page()->Image4_Click();
+        s.page()->Image4_Click();
+        QCOMPARE(s.label("Label6"), QStringLiteral("2004年11月"));
+        // Only panes showing the clock's month are white.
+        QCOMPARE(s.page()->Picture4->backColor(), QColor(Qt::white));
+        QVERIFY(s.page()->Picture1->backColor() != QColor(Qt::white));
+    }
+
+    void aDayOfAnEmptyTableReopensEverySource() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        // Leaving today's empty row empties the table; the next day is then inserted directly.
+        s.clickDay(22);
+        const auto rows = s.rows();
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0][2].toString(), QStringLiteral("22"));
+        QCOMPARE(rows[0][8].toString(), QStringLiteral(" "));
+        for (const char* name : {"Data1", "Data2", "Data3", "Data4"})
+            QVERIFY(s.form.findChild<store::RecordSource*>(QString::fromLatin1(name))->isOpen());
+        QCOMPARE(s.box(2)->text(), QStringLiteral("0"));
+        QCOMPARE(s.form.state().Data1->field(QStringLiteral("日")).toString(), QStringLiteral("22"));
+    }
+
+    void notebookSwitch() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        const QString titles[] = {"　　　奉仕の記録", "　　　再訪問の記録", "　　　記録の考察・編集", "　　　きらきらノート"};
+        for (int index : {1, 2, 3, 0}) {
+            s.form.Image1_Click(index);
+            for (int i = 0; i < 5; ++i) {
+                QCOMPARE(s.form.Frame3[i]->isVisible(), i == index);
+                QCOMPARE(s.form.Image3[i]->isVisible(), i == index);
+                QCOMPARE(s.form.state().notebookShown[i], i == index);
+            }
+            QCOMPARE(s.label("Label1"), titles[index]);
+            QVERIFY(!s.form.Image1[5]->isVisible());
+        }
+        QVERIFY(!s.form.state().suppressChange);
+
+        // The map maximises the window and shows the map index icon; the service record restores it.
+        s.form.Image1_Click(4);
+        QVERIFY(s.form.isMaximized());
+        QVERIFY(s.form.Frame3[4]->isVisible());
+        QVERIFY(s.form.Image1[5]->isVisible());
+        QVERIFY(s.form.Image3[4]->isVisible());
+        s.form.Image1_Click(5);
+        QCOMPARE(s.label("Label1"), QStringLiteral("　　　区域地図－索引"));
+        QVERIFY(s.form.isMaximized());
+        s.form.findChild<QAction*>(QStringLiteral("a101"))->trigger();
+        QVERIFY(!s.form.isMaximized());
+        QVERIFY(s.form.Frame3[0]->isVisible());
+        QCOMPARE(s.form.findChild<QAction*>(QStringLiteral("a103"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+        QCOMPARE(s.form.findChild<QAction*>(QStringLiteral("a107"))->shortcut(), QKeySequence(QStringLiteral("Shift+F4")));
+        QCOMPARE(s.form.Image1[3]->toolTip(), QStringLiteral(" きらきらノート "));
+    }
+
+    void leavingTheServiceRecordKeepsMinutesCurrentButTheRow() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.box(0)->setText(QStringLiteral("1"));
+        s.box(1)->setText(QStringLiteral("5"));
+        s.form.Image1_Click(3);
+        QCOMPARE(s.label("Label12"), QStringLiteral("65"));
+        QCOMPARE(s.rows().size(), size_t(1));
+        s.box(0)->setText(QStringLiteral("0"));
+        s.box(1)->setText(QStringLiteral("0"));
+        s.form.Image1_Click(0);
+        QCOMPARE(s.rows().size(), size_t(1)); // only closing or leaving the day removes an empty row
+    }
+
+    void regionsFollowTheWindowSize() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.form.resize(1000, 700);
+        QApplication::processEvents();
+        const int innerHeight = platform::twips(s.form.centralWidget()->height());
+        const int innerWidth = platform::twips(s.form.centralWidget()->width());
+        QCOMPARE(s.form.Frame2->y(), platform::px(innerHeight - 375));
+        QCOMPARE(s.form.Picture3->height(), platform::px(innerHeight - 380));
+        QCOMPARE(s.form.Picture9->width(), platform::px(innerWidth - 1600));
+        QCOMPARE(s.form.findChild<QLabel*>(QStringLiteral("Label1"))->width(), platform::px(innerWidth - 1550));
+        QCOMPARE(s.form.Frame3[0]->geometry(), platform::twRect(1440, 960, 9375, 6495));
+    }
+
+    void iconHighlightStaysOnTheFirstIconTouched() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.form.Image1_MouseMove(2);
+        QVERIFY(s.form.Shape1->isVisible());
+        QCOMPARE(s.form.Shape1->y(), platform::px(2280));
+        s.form.Image1_MouseMove(3);
+        QCOMPARE(s.form.Shape1->y(), platform::px(2280));
+        s.form.Picture3_MouseMove();
+        QVERIFY(!s.form.Shape1->isVisible());
+        s.form.Image1_MouseMove(5);
+        QCOMPARE(s.form.Shape1->y(), platform::px(5160));
+    }
+};
+
+RERAVI_TEST(Form1Test)
+
+#include "tst_form1.moc"
