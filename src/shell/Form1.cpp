@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/Twips.h"
+#include "prefs/Settings.h"
 #include "review/ReviewPage.h"
 #include "service/ServiceRecordPage.h"
 #include "shell/Form4.h"
@@ -61,6 +62,7 @@ QString notebookTitle(int index) {
 Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption);
+    m_state.prefs = prefs::defaultPreferences();
     m_state.Data1 = new store::RecordSource(QStringLiteral("Data1"), this);
     m_state.Data2 = new store::RecordSource(QStringLiteral("Data2"), this);
     m_state.Data3 = new store::RecordSource(QStringLiteral("Data3"), this);
@@ -274,7 +276,17 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     return LoadResult::Loaded;
 }
 
-void Form1::LoadSettingsAtStart() {}
+void Form1::LoadSettingsAtStart() {
+    const prefs::LoadResult result = prefs::loadSettings(m_state.prefs);
+    const QString notice = prefs::settingsLoadNotice(result);
+    if (!notice.isEmpty())
+        platform::MsgBox(notice, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, prefs::settingsNoticeCaption());
+    // The memo box is the text area built so far; the other notebooks apply their records as they are built.
+    const store::Preferences defaults = prefs::defaultPreferences();
+    const store::FontRecord& memo = m_state.prefs.fonts[store::MemoFont];
+    m_service->applyMemoFont(prefs::fontFromRecord(memo, defaults.fonts[store::MemoFont]),
+                             prefs::colorFromRecord(memo, defaults.fonts[store::MemoFont]));
+}
 
 void Form1::openRecordSources() {
     const QString path = databasePath();

@@ -28,8 +28,10 @@ private slots:
     void monthLengthsAndFirstDays() {
         QFETCH(int, year);
         QFETCH(int, month);
-        QCOMPARE(DaysInMonth(year, month), QFETCH(int, days));
-        QCOMPARE(FirstWeekday(year, month), QFETCH(int, firstWeekday));
+        QFETCH(int, days);
+        QCOMPARE(DaysInMonth(year, month), days);
+        QFETCH(int, firstWeekday);
+        QCOMPARE(FirstWeekday(year, month), firstWeekday);
     }
 
     void normalisation() {
@@ -97,7 +99,8 @@ private slots:
         QFETCH(float, x);
         QFETCH(float, y);
         const CellGeometry cells = cellGeometry(2940, 2400);
-        QCOMPARE(dayAtPoint(x, y, cells, 4), QFETCH(int, day));
+        QFETCH(int, day);
+        QCOMPARE(dayAtPoint(x, y, cells, 4), day);
     }
 };
 
@@ -125,8 +128,10 @@ private slots:
         QFETCH(QString, hours);
         QFETCH(QString, minutes);
         const TimeBoxes checked = validateTime(index, {hours, minutes});
-        QCOMPARE(checked.hours, QFETCH(QString, expectedHours));
-        QCOMPARE(checked.minutes, QFETCH(QString, expectedMinutes));
+        QFETCH(QString, expectedHours);
+        QCOMPARE(checked.hours, expectedHours);
+        QFETCH(QString, expectedMinutes);
+        QCOMPARE(checked.minutes, expectedMinutes);
     }
 
     void countsAndMemo_data() {
@@ -140,7 +145,8 @@ private slots:
     }
     void countsAndMemo() {
         QFETCH(QString, typed);
-        QCOMPARE(validateCount(typed), QFETCH(QString, count));
+        QFETCH(QString, count);
+        QCOMPARE(validateCount(typed), count);
         QCOMPARE(validateMemo(QString()), QStringLiteral(" "));
         QCOMPARE(validateMemo(QStringLiteral("It's")), QStringLiteral("It's"));
     }
@@ -164,7 +170,8 @@ private slots:
         QFETCH(QString, minutes);
         QFETCH(QString, books);
         QFETCH(QString, memo);
-        QCOMPARE(isEmptyDay(minutes, books, "0", "0", "0", memo), QFETCH(bool, empty));
+        QFETCH(bool, empty);
+        QCOMPARE(isEmptyDay(minutes, books, "0", "0", "0", memo), empty);
     }
 
     void minutesAndCalculator() {
@@ -195,7 +202,8 @@ private slots:
     void monthHeadings() {
         QFETCH(int, year);
         QFETCH(int, month);
-        QCOMPARE(monthTotalsText(year, month, std::nullopt), QFETCH(QString, heading));
+        QFETCH(QString, heading);
+        QCOMPARE(monthTotalsText(year, month, std::nullopt), heading);
     }
 
     void monthText() {
@@ -231,7 +239,8 @@ private slots:
         Totals t;
         t.minutes = hours * 60 + 59; // far beyond 16 bits; the remainder does not count as an hour
         const QString heading = QStringLiteral("　　　 2005奉仕年度の集計( 2004年9月－ 2005年8月)\r\n\r\n");
-        QCOMPARE(serviceYearTotalsText(2005, goal, t), heading + totalsValueLines(t) + QFETCH(QString, goalLine));
+        QFETCH(QString, goalLine);
+        QCOMPARE(serviceYearTotalsText(2005, goal, t), heading + totalsValueLines(t) + goalLine);
         QCOMPARE(serviceYearTotalsText(2005, goal, std::nullopt), heading);
     }
 };

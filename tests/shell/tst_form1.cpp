@@ -6,6 +6,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
+#include "prefs/Settings.h"
 #include "review/ReviewPage.h"
 #include "service/CalendarRules.h"
 #include "service/ServiceRecordPage.h"
@@ -219,7 +220,8 @@ private slots:
         s.box(index)->setFocus();
         QCOMPARE(s.box(index)->selectedText(), QStringLiteral("0"));
         QTest::keyClicks(s.box(index), keys);
-        QCOMPARE(s.box(index)->text(), QFETCH(QString, shown));
+        QFETCH(QString, shown);
+        QCOMPARE(s.box(index)->text(), shown);
     }
 
     void anEmptiedMemoHoldsOneSpace() {
@@ -406,6 +408,75 @@ private slots:
         QCOMPARE(s.form.Picture9->width(), platform::px(innerWidth - 1600));
         QCOMPARE(s.form.findChild<QLabel*>(QStringLiteral("Label1"))->width(), platform::px(innerWidth - 1550));
         QCOMPARE(s.form.Frame3[0]->geometry(), platform::twRect(1440, 960, 9375, 6495));
+    }
+
+    void reviewShowsTheTotalsOfTheSelectedDaysMonthAndYear() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.box(0)->setText(QStringLiteral("2"));
+        s.box(1)->setText(QStringLiteral("10"));
+        s.box(2)->setText(QStringLiteral("3"));
+        s.clickDay(16);
+        // Typed into the day still shown: it counts although the day was never left.
+        s.box(1)->setText(QStringLiteral("5"));
+        s.box(4)->setText(QStringLiteral("12"));
+        s.form.findChild<QAction*>(QStringLiteral("a103"))->trigger();
+
+        review::ReviewPage* review = s.form.reviewPage();
+        QCOMPARE(s.label("Label1"), QStringLiteral("　　　記録の考察・編集"));
+        QCOMPARE(review->List1->currentItem()->text(), QStringLiteral(" 2005"));
+        QCOMPARE(review->List2->currentItem()->text(), QStringLiteral(" 9月"));
+        QCOMPARE(review->List3->currentRow(), 1);
+        QCOMPARE(review->Text4->text(), QStringLiteral("　　　 2004年 9月の集計\r\n\r\n"
+                                                       "　　　時間          2 : 15\r\n\r\n"
+                                                       "　　　書籍          3\r\n\r\n"
+                                                       "　　　プロシュアー  0\r\n\r\n"
+                                                       "　　　雑誌          12\r\n\r\n"
+                                                       "　　　再訪問        0\r\n\r\n"));
+        review->List3->setCurrentRow(0);
+        QVERIFY(review->Text4->text().startsWith(QStringLiteral("　　　 2005奉仕年度の集計( 2004年9月－ 2005年8月)")));
+        QVERIFY(review->Text4->text().endsWith(QStringLiteral("　　　一年間の目標時間まであと 838　時間\r\n\r\n")));
+
+        // Another year empties the report and the month and menu choices.
+        review->List1->setCurrentRow(4);
+        QCOMPARE(s.form.state().reviewYear, 2004);
+        QCOMPARE(review->Text4->text(), QString());
+        QCOMPARE(review->List2->currentRow(), -1);
+        QCOMPARE(review->List3->currentRow(), -1);
+        review->List2->setCurrentRow(11);
+        review->List3->setCurrentRow(1);
+        QCOMPARE(review->Text4->text(), QStringLiteral("　　　 2004年 8月の集計\r\n\r\n"));
+
+        // Back in the service record the day shown is the one left, with what was typed.
+        s.form.Image1_Click(0);
+        QCOMPARE(s.label("Label2"), QStringLiteral("2004年9月16日（木）の奉仕記録"));
+        QCOMPARE(s.box(4)->text(), QStringLiteral("12"));
+        QCOMPARE(s.box(1)->text(), QStringLiteral("5"));
+    }
+
+    void firstStartWritesTheDefaultSettingsAndAppliesTheMemoFont() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        QCOMPARE(testsupport::readFile(s.folder.file(QStringLiteral("dar.udu"))), prefs::defaultSettingsBytes());
+        QCOMPARE(s.box(6)->font().pointSize(), 10);
+        QCOMPARE(s.box(6)->font().family(), QStringLiteral("MS Pゴシック"));
+        QCOMPARE(s.form.state().prefs.goal, 840);
+        QVERIFY(s.folder.messages.isEmpty());
+    }
+
+    void settingsFromTheFileAreUsed() {
+        Started s;
+        prefs::writeSettings(s.folder.file(QStringLiteral("dar.udu")), [] {
+            store::Preferences p = prefs::defaultPreferences();
+            p.goal = 1000;
+            p.fonts[store::MemoFont].values[1] = QStringLiteral("14");
+            p.fonts[store::MemoFont].values[2] = QStringLiteral("True");
+            return p;
+        }());
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        QCOMPARE(s.form.state().prefs.goal, 1000);
+        QCOMPARE(s.box(6)->font().pointSize(), 14);
+        QVERIFY(s.box(6)->font().bold());
     }
 
     void iconHighlightStaysOnTheFirstIconTouched() {

@@ -1,0 +1,182 @@
+// Times what a user waits for, on a large database: start-up, a day click, a month change, the totals and the
+// settings read. Prints the median of repeated runs. Run it through bench/run.sh.
+#include "platform/Fonts.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Resources.h"
+#include "prefs/Settings.h"
+#include "review/ReviewPage.h"
+#include "service/CalendarRules.h"
+#include "service/ServiceRecordPage.h"
+#include "shell/Form1.h"
+#include "store/SharedState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Milliseconds of one call, repeated; the first runs warm the caches and are not counted.
+double timeMedian(int runs, const std::function<void(int)>& call) {
+    for (int i = 0; i < 3; ++i)
+        call(i);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        call(i);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+long peakKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void setUpApplication() {
+    platform::initResources();
+    platform::installFontSubstitutions();
+    QApplication::setFont(QFont(QStringLiteral("MS Pゴシック"), 9));
+}
+
+// One start as the program starts, without the splash's half second: prints when the window is shown.
+int startOnce(int argc, char** argv, const QString& folder) {
+    QApplication app(argc, argv);
+    setUpApplication();
+    platform::setProgramFolder(folder);
+    shell::Form1 form;
+    if (form.Form_Load() != shell::Form1::LoadResult::Loaded)
+        return 1;
+    form.show();
+    QApplication::processEvents();
+    std::printf("shown %ld\n", peakKilobytes());
+    std::fflush(stdout);
+    form.close();
+    return 0;
+}
+
+QString copyDatabase(const QString& source, const QTemporaryDir& dir) {
+    const QString target = dir.filePath(QStringLiteral("VovUdid.mdb"));
+    QFile::remove(target);
+    QFile::copy(source, target);
+    return target;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && QByteArray(argv[1]) == "--start-once")
+        return startOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench <folder holding VovUdid.mdb>\n");
+        return 2;
+    }
+    const QString database = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("VovUdid.mdb"));
+    if (!QFile::exists(database)) {
+        std::fprintf(stderr, "no database at %s (make one with makedb)\n", qPrintable(database));
+        return 2;
+    }
+    QTemporaryDir folder;
+    copyDatabase(database, folder);
+
+    // Start-up, process start to window shown, in a fresh process each time.
+    std::vector<double> starts;
+    long peak = 0;
+    for (int i = 0; i < 9; ++i) {
+        copyDatabase(database, folder);
+        QFile::remove(folder.filePath(QStringLiteral("dar.udu")));
+        QProcess child;
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--start-once"), folder.path()});
+        child.waitForReadyRead(30000);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const QByteArray line = child.readAll();
+        child.waitForFinished(30000);
+        if (!line.startsWith("shown")) {
+            std::fprintf(stderr, "start-up failed: %s\n", line.constData());
+            return 1;
+        }
+        starts.push_back(ms);
+        peak = std::max(peak, line.mid(6).trimmed().toLong());
+    }
+
+    QApplication app(argc, argv);
+    setUpApplication();
+    copyDatabase(database, folder);
+    platform::setProgramFolder(folder.path());
+    shell::Form1 form;
+    if (form.Form_Load() != shell::Form1::LoadResult::Loaded)
+        return 1;
+    form.show();
+    QApplication::processEvents();
+    service::ServiceRecordPage* page = form.servicePage();
+    store::SharedState& state = form.state();
+
+    auto dayPoint = [&](int day) {
+        const service::Cell cell = service::dayCell(day, page->firstWeekday());
+        const service::CellGeometry& g = page->cells();
+        return std::pair{cell.column * g.cellWidth + g.halfWidth + 0.3 * g.cellWidth,
+                         cell.row * g.cellHeight + g.halfHeight + 0.3 * g.cellHeight};
+    };
+    const int runs = 300;
+    // A day click in a month full of rows: leave the day, load the next one.
+    page->ChangeMonth(-2);
+    const double dayClick = timeMedian(runs, [&](int i) {
+        const auto [x, y] = dayPoint(1 + i % 28);
+        page->dayClick(0, x, y);
+    });
+    // A day click in months to come: every day clicked gets a new row, and the one left is removed again.
+    page->ChangeMonth(+14);
+    const double newDayClick = timeMedian(runs, [&](int i) {
+        const auto [x, y] = dayPoint(1 + i % 28);
+        page->dayClick(0, x, y);
+    });
+    const double monthChange = timeMedian(runs, [&](int i) { page->ChangeMonth(i % 2 ? -1 : +1); });
+
+    form.Image1_Click(2);
+    review::ReviewPage* review = form.reviewPage();
+    state.reviewYear = state.selectedMonth >= 9 ? state.selectedYear : state.selectedYear - 1;
+    state.reviewMonth = 3;
+    const double monthTotals = timeMedian(runs, [&](int) { review->ShowMonthTotals(); });
+    const double yearTotals = timeMedian(runs, [&](int) { review->ShowServiceYearTotals(); });
+    form.Image1_Click(0);
+
+    store::Preferences prefs = prefs::defaultPreferences();
+    const QString settings = platform::programFile(QStringLiteral("dar.udu"));
+    const double settingsRead = timeMedian(1000, [&](int) { prefs::readSettings(settings, prefs); });
+    form.close();
+
+    const auto rows = store::selectRows(folder.filePath(QStringLiteral("VovUdid.mdb")),
+                                        QStringLiteral("SELECT count(*) FROM 奉仕の記録"));
+    std::printf("database: %lld service rows\n", rows.empty() ? 0LL : rows[0].value(0).toLongLong());
+    std::printf("start-up to window shown   %8.2f ms   (peak memory %.1f MB)\n", median(starts), peak / 1024.0);
+    std::printf("day click, stored days     %8.3f ms\n", dayClick);
+    std::printf("day click, new days        %8.3f ms\n", newDayClick);
+    std::printf("month change               %8.3f ms\n", monthChange);
+    std::printf("month totals               %8.3f ms\n", monthTotals);
+    std::printf("service-year totals        %8.3f ms\n", yearTotals);
+    std::printf("settings file read         %8.3f ms\n", settingsRead);
+    return 0;
+}

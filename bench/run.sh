@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds, makes the 20-year database once (bench-data/), and prints the benchmark's medians.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh >/dev/null
+mkdir -p bench-data
+[[ -f bench-data/VovUdid.mdb ]] || ./build/bench/makedb bench-data 20
+./build/bench/bench bench-data

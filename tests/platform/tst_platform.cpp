@@ -1,0 +1,110 @@
+// Our stand-ins for the desktop platform: paths, the single-instance guard, the drawing surface.
+#include "TestSupport.h"
+#include "platform/MultiLineText.h"
+#include "platform/PictureBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SingleInstance.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pathsUseOneSeparator_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a folder") << "/home/a/reravi" << "/home/a/reravi/VovUdid.mdb";
+        QTest::newRow("a folder given with its separator") << "/home/a/reravi/" << "/home/a/reravi/VovUdid.mdb";
+        QTest::newRow("the root") << "/" << "/VovUdid.mdb";
+    }
+    void pathsUseOneSeparator() {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QCOMPARE(platform::joinPath(folder, QStringLiteral("VovUdid.mdb")), path);
+    }
+
+    void onlyOneCopyRunsPerFolder() {
+        QTemporaryDir folder, other;
+        platform::SingleInstance first(folder.path());
+        QVERIFY(first.acquire());
+        QSignalSpy asked(&first, &platform::SingleInstance::activationRequested);
+        platform::SingleInstance second(folder.path());
+        QVERIFY(!second.acquire());
+        QTRY_COMPARE(asked.size(), 1);
+        platform::SingleInstance elsewhere(other.path());
+        QVERIFY(elsewhere.acquire());
+    }
+
+    void aGuardLeftByACrashedCopyIsTakenOver() {
+        QTemporaryDir folder;
+        {
+            platform::SingleInstance crashed(folder.path());
+            QVERIFY(crashed.acquire());
+        } // gone without a chance to answer anybody
+        platform::SingleInstance next(folder.path());
+        QVERIFY(next.acquire());
+    }
+
+    void drawingStaysUntilCleared() {
+        platform::PictureBox box;
+        box.resize(100, 60);
+        box.setBackColor(Qt::white);
+        box.Cls();
+        box.setForeColor(Qt::red);
+        box.Print(150, 150, QStringLiteral("日月"));
+        auto redPixels = [&] {
+            int n = 0;
+            const QImage& c = box.canvas();
+            for (int y = 0; y < c.height(); ++y)
+                for (int x = 0; x < c.width(); ++x)
+                    n += QColor(c.pixel(x, y)).red() > 200 && QColor(c.pixel(x, y)).green() < 100;
+            return n;
+        };
+        QVERIFY(redPixels() > 10);
+        box.resize(120, 80); // growing keeps the drawing
+        QVERIFY(redPixels() > 10);
+        box.Cls();
+        QCOMPARE(redPixels(), 0);
+        QVERIFY(box.TextWidth(QStringLiteral("222")) > box.TextWidth(QStringLiteral("1")));
+    }
+
+    void notXorLinesDrawnTwiceLeaveNothing() {
+        platform::PictureBox box;
+        box.resize(50, 50);
+        box.setBackColor(QColor(10, 200, 30));
+        box.Cls();
+        const QImage before = box.canvas();
+        box.setNotXor(true);
+        box.Box(150, 150, 600, 600);
+        QVERIFY(box.canvas() != before);
+        box.Box(150, 150, 600, 600);
+        QCOMPARE(box.canvas(), before);
+    }
+
+    void aLoadedPictureSizesTheBox() {
+        QTemporaryDir dir;
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString path = dir.filePath(QStringLiteral("0.jpg"));
+        QVERIFY(picture.save(path, "JPEG"));
+        platform::PictureBox box;
+        QVERIFY(box.LoadPicture(path));
+        QCOMPARE(box.size(), QSize(64, 48));
+        QVERIFY(!box.LoadPicture(dir.filePath(QStringLiteral("missing.jpg"))));
+    }
+
+    void reportTextKeepsItsLineBreaks() {
+        platform::MultiLineText text;
+        const QString report = QStringLiteral("　　　 2004年 9月の集計\r\n\r\n　　　書籍          3\r\n\r\n");
+        text.setText(report);
+        QCOMPARE(text.text(), report);
+        QVERIFY(!text.toPlainText().contains(QLatin1Char('\r')));
+    }
+};
+
+RERAVI_TEST(PlatformTest)
+
+#include "tst_platform.moc"
