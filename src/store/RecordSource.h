@@ -27,13 +27,20 @@ using Criteria = std::vector<Criterion>;
 // or a SELECT with ? placeholders and bound values), the result rows with a current row, and the controls
 // bound to its fields.
 //
-// Binding: a bound control (a QLineEdit or a QLabel) shows its field of the current row whenever another
-// row becomes current. Its text is written into the current row when the source moves, refreshes, deletes
-// or is told to write back (UpdateRecord), and only where it differs from the stored value. A text the
-// field's type rejects (letters or an out-of-range number in an Integer field) raises a StoreError then.
+// Binding: a bound control (a QLineEdit or a QLabel; text edits and combo boxes work too) shows its field of
+// the current row whenever another row becomes current; a null field shows "". Its text is written into the
+// current row when the source moves, refreshes, deletes or is told to write back (UpdateRecord), and only
+// where the text was changed and differs from the stored value. An empty text stores null in an Integer
+// field and an empty text in a Text or Memo field. A text the field's type rejects (letters or a number
+// outside -32768..32767 in an Integer field) raises a StoreError then; the move does not happen and the
+// rejected change is dropped, so the next move or refresh goes through. A pending AddNew or Edit is saved
+// by the same moments. In read-only mode, and for rows that cannot be written, changed texts are let go.
 //
 // The rows of a refresh are a snapshot: rows added through this source are appended to it, deleted ones
-// are removed; changes made elsewhere appear at the next refresh.
+// are removed; changes made elsewhere appear at the next refresh. A refresh reads the file again only when
+// something was written to it since the rows were read, other than through this source.
+//
+// Every save is one transaction. All sources on one file share one connection, which closes with the last.
 class RecordSource : public QObject {
     Q_OBJECT
 public:
@@ -66,16 +73,22 @@ public:
     void MovePrevious();
     void Move(int rows);
 
+    // Moves never fail at the ends: past the last row isEOF() is true, before the first BOF() is true. After
+    // Delete, MoveNext reaches the row that followed the deleted one; after a failed find MoveNext starts
+    // from the top.
+
     // Finds the first matching row from the top, or the next one after the current row. On a miss NoMatch()
-    // is true and no row is current.
+    // is true and no row is current. Throws StoreError for an unknown field or a value an Integer field
+    // cannot be compared with; a null value matches nothing.
     void FindFirst(const Criteria& criteria);
     void FindNext(const Criteria& criteria);
     bool NoMatch() const;
 
     // Row editing. AddNew starts an empty new row (bound controls are cleared); Edit starts editing the current
-    // row; setField changes the row being added or edited; Update takes the bound controls' texts into that
-    // row and saves it in one transaction. After an added row is saved, the row that was current before
-    // AddNew is current again (the new row is the last one).
+    // row; setField changes the row being added or edited (throwing StoreError for a value the field rejects);
+    // Update takes the changed bound controls' texts into that row and saves it in one transaction. After an
+    // added row is saved, the row that was current before AddNew is current again (the new row is the last
+    // one). An Update that fails throws and drops the pending row, as CancelUpdate does.
     void AddNew();
     void Edit();
     void setField(const QString& field, const QVariant& value);
@@ -84,7 +97,9 @@ public:
     // Deletes the current row; no row is current afterwards.
     void Delete();
 
-    // Fields of the current row: a value, or a null QVariant for an empty field.
+    // Fields of the current row (of the row being added or edited, while one is): a value (qlonglong for
+    // Integer and ID, QString for Text and Memo), or an invalid QVariant for an empty field. Throws StoreError
+    // when no row is current or the field does not exist.
     QVariant field(const QString& field) const;
     QVariant field(int index) const;
     int fieldCount() const;
@@ -96,16 +111,36 @@ public:
     void bind(QWidget* control, const QString& field);
     void UpdateRecord();
 
-    // The switch the quote notebook turns on while browsing: a read-only mode.
+    // The switch the quote notebook turns on while browsing: a read-only mode. AddNew, Edit and Delete throw;
+    // changed bound controls are not written.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
 
 private:
-    void writeBack();
+    // Where the cursor stands: on a row (m_position), before the first or after the last row, in the gap a
+    // deleted row left (m_position is then the row that followed it), or nowhere after a failed find.
+    enum class Place { Row, BeforeFirst, AfterLast, Gap, Nowhere };
+    struct Change {
+        int column;
+        QVariant value;
+    };
+
+    // Writes the changed bound controls into the current row, or saves a pending AddNew/Edit. When the row is
+    // about to be deleted, the controls are only checked.
+    void writeBack(bool rowIsGoing = false);
     void fillBoundControls();
     void requireOpen() const;
     void requireCurrent() const;
+    void requireWritable() const;
     int findFrom(int start, const Criteria& criteria) const;
+    // The changed bound controls as stored values; every control counts as unchanged afterwards, so a text
+    // that is rejected is reported once and then dropped.
+    std::vector<Change> takeControlChanges();
+    void markControlsUnchanged();
+    void moveTo(int index);
+    void setPlace(Place place, int position = -1);
+    void endEdit();
+    void release();
 
     QString m_path;
     QString m_source;
@@ -113,22 +148,28 @@ private:
     std::shared_ptr<Database> m_db;
     std::shared_ptr<RowSet> m_rows;
     int m_position = -1;
+    Place m_place = Place::Nowhere;
     bool m_noMatch = false;
     bool m_readOnly = false;
     enum class EditMode { None, Adding, Editing } m_editMode = EditMode::None;
     std::vector<QVariant> m_buffer;
+    Place m_placeBeforeAdd = Place::Nowhere; // restored after the added row is saved or cancelled
+    int m_positionBeforeAdd = -1;
     struct Binding {
         QPointer<QWidget> control;
         QString field;
+        QString shown; // the text this source last put into the control; anything else is a change
     };
     std::vector<Binding> m_bindings;
     friend class RecordSourceTest;
 };
 
-// Direct use of the file, without a bound source. All values are bound parameters.
-// Runs a SELECT and returns its rows (each a list of the row's values).
+// Direct use of the file, without a bound source. All values are bound parameters; both use the shared
+// connection when a source has the file open. Errors throw StoreError.
+// Runs a SELECT and returns its rows (each a list of the row's values, null as an invalid QVariant).
 std::vector<QVariantList> selectRows(const QString& path, const QString& sql, const QVariantList& parameters = {});
-// Inserts one row into a table: fields not named stay empty. Returns the new row's ID.
+// Inserts one row into a table in one transaction: fields not named stay empty (null). Values are checked
+// as the field's type requires. Returns the new row's ID.
 qint64 insertRow(const QString& path, const QString& table, const std::vector<std::pair<QString, QVariant>>& fields);
 
 } // namespace store

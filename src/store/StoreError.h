@@ -27,6 +27,12 @@ enum StoreErrorNumber : int {
     ErrNoSuchField = 3265,
     ErrNoSuchTable = 3078,
     ErrNotOpen = 3420,
+    ErrEngine = 3000,            // a failure of the database layer that carries no number of its own
+    ErrNoEdit = 3020,            // Update or setField without AddNew or Edit
+    ErrFileNotFound = 3024,      // the database file is missing
+    ErrFieldNotUpdatable = 3164, // the auto-number ID is never written
+    ErrRecordDeleted = 3167,     // the row being saved was deleted by another source
+    ErrCriteriaType = 3464,      // a find value that the field's type cannot compare with
 };
 
 } // namespace store

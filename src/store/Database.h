@@ -1,0 +1,92 @@
+#pragma once
+
+#include "store/StoreError.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <unordered_map>
+
+class QSqlError;
+class QSqlQuery;
+
+namespace store {
+
+// The one SQLite connection of this process to one database file, shared by every record source and direct
+// use of that file. It lives while anyone holds it; the last holder closes it, which checkpoints the
+// write-ahead log into the file and removes the -wal and -shm files.
+//
+// Journal: WAL with synchronous=NORMAL. A commit is atomic and survives a killed process without an fsync
+// per save; only a power cut can lose the last few commits, never the file's consistency.
+//
+// Every write goes through write(), which makes it one transaction and bumps the write generation. The
+// generation also moves when another connection (another process, or another handle in this one) commits,
+// so a record source can tell that its rows are still what the file holds without reading them again.
+class Database {
+public:
+    // Opens the file, or returns the connection already open on it. Throws StoreError when the file is
+    // missing (it is never created here) or is not a database.
+    static std::shared_ptr<Database> open(const QString& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The path this connection was opened with, as given, and the normalised file it refers to.
+    const QString& path() const { return m_path; }
+    const QString& file() const { return m_file; }
+
+    // A prepared, forward-only statement, kept for reuse. Throws StoreError when the SQL cannot be prepared.
+    QSqlQuery& statement(const QString& sql);
+    // Binds the values in order and executes; throws StoreError on failure.
+    void execute(QSqlQuery& query, const QVariantList& values = {});
+
+    // The current write generation: changes whenever the file's contents may have changed since last asked.
+    quint64 generation();
+
+    // Runs body inside one write transaction (BEGIN IMMEDIATE ... COMMIT); on any failure rolls back and
+    // rethrows. Returns the generations just before and just after the write.
+    struct Written {
+        quint64 before;
+        quint64 after;
+    };
+    template <typename Body> Written write(Body&& body) {
+        begin();
+        Written w{};
+        try {
+            w.before = generation();
+            body();
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        w.after = ++m_generation;
+        return w;
+    }
+
+    // The StoreError for a failed statement or connection: missing tables and fields get the program's own
+    // numbers, anything else keeps SQLite's code and text.
+    static StoreError errorOf(const QSqlError& error);
+    [[noreturn]] static void raise(const QSqlError& error) { throw errorOf(error); }
+
+    // The normalised form of a path, under which the connection is shared.
+    static QString normalise(const QString& path);
+
+private:
+    Database(const QString& path, const QString& file);
+    void begin();
+    void commit();
+    void rollback();
+
+    QString m_path;
+    QString m_file;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
+    quint64 m_generation = 1;
+    qint64 m_dataVersion = -1;
+    bool m_wal = false;
+};
+
+} // namespace store

@@ -1,0 +1,237 @@
+#include "StoreFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using store::RecordSource;
+
+namespace {
+
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QString writerMemo(int i) { return QStringLiteral("row %1 it's ").arg(i) + QString(3000, QLatin1Char('x')); }
+
+// The child process of the crash test: saves rows as fast as it can and reports each commit on fd.
+[[noreturn]] void runWriter(const QString& path, int fd) {
+    try {
+        RecordSource s(QStringLiteral("writer"));
+        s.setDatabaseName(path);
+        s.setRecordSource(store::ServiceTable);
+        s.Refresh();
+        QLineEdit minutes;
+        s.bind(&minutes, QStringLiteral("時間"));
+        for (int i = 1; i < 1000000; ++i) {
+            s.AddNew();
+            s.setField(QStringLiteral("年"), "w");
+            s.setField(QStringLiteral("記号"), i % 30000);
+            s.setField(QStringLiteral("メモ"), writerMemo(i));
+            s.Update();
+            // and an edit of the first row through its bound control, as a day click does
+            minutes.setText(QString::number(i % 30000));
+            s.MoveFirst();
+            if (::write(fd, &i, sizeof i) != sizeof i)
+                break;
+        }
+    } catch (...) {
+    }
+    ::_exit(0);
+}
+
+} // namespace
+
+// The file itself: what opening, failing, sharing, other writers and a killed process do to it.
+class StoreFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void refreshFailsWithoutTouchingTheFile_data() {
+        QTest::addColumn<QByteArray>("content"); // of the file before the refresh; "partial" makes one table
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("error"); // -1: any engine error
+        QTest::newRow("table missing from a partly made file") << QByteArray("partial") << "区域" << int(store::ErrNoSuchTable);
+        QTest::newRow("query of a missing table") << QByteArray("partial") << "SELECT * FROM 区域 WHERE 番号1 = ?"
+                                                 << int(store::ErrNoSuchTable);
+        QTest::newRow("name of no table") << QByteArray("partial") << "存在しない表" << int(store::ErrNoSuchTable);
+        QTest::newRow("broken query") << QByteArray("partial") << "SELECT * FROM 奉仕の記録 WHERE" << -1;
+        QTest::newRow("empty file") << QByteArray() << "奉仕の記録" << int(store::ErrNoSuchTable);
+        QTest::newRow("not a database") << QByteArray(8192, 'z') << "奉仕の記録" << -1;
+        QTest::newRow("missing file") << QByteArray("none") << "奉仕の記録" << int(store::ErrFileNotFound);
+    }
+    void refreshFailsWithoutTouchingTheFile() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, source);
+        QFETCH(int, error);
+        testsupport::ProgramFolder folder;
+        const QString path = folder.databasePath();
+        if (content == "partial") {
+            Probe probe(path);
+            probe.exec("PRAGMA journal_mode = WAL");
+            probe.exec("CREATE TABLE 奉仕の記録 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 年 TEXT)");
+        } else if (content != "none") {
+            writeFile(path, content);
+        }
+        const QByteArray before = testsupport::readFile(path);
+        const QStringList filesBefore = filesIn(folder.path());
+
+        RecordSource s(QStringLiteral("Data2"));
+        s.setDatabaseName(path);
+        s.setRecordSource(source, {"1"});
+        const int thrown = errorNumberOf([&] { s.Refresh(); });
+        if (error == -1)
+            QVERIFY(thrown != 0);
+        else
+            QCOMPARE(thrown, error);
+        QVERIFY(!s.isOpen());
+        QCOMPARE(errorNumberOf([&] { s.MoveNext(); }), int(store::ErrNotOpen));
+
+        QCOMPARE(testsupport::readFile(path), before);
+        QCOMPARE(filesIn(folder.path()), filesBefore);
+    }
+
+    void readingLeavesTheFileAsItWas() {
+        StoreFixture db;
+        db.addDay(2004, 9, 16, 30, QStringLiteral("a memo"));
+        const QByteArray before = testsupport::readFile(db.path);
+        {
+            auto a = db.open(store::ServiceTable, {}, QStringLiteral("Data1"));
+            auto b = db.open(QStringLiteral("SELECT * FROM 奉仕の記録 WHERE 奉仕年度 = ? ORDER BY 記号"), {"2005"},
+                             QStringLiteral("Data2"));
+            QLineEdit memo;
+            a->bind(&memo, QStringLiteral("メモ"));
+            a->FindFirst({{QStringLiteral("日"), "16"}});
+            a->MoveFirst();
+            a->Refresh();
+            b->MoveLast();
+            QCOMPARE(store::selectRows(db.path, "SELECT count(*) FROM 奉仕の記録")[0][0].toInt(), 2);
+        }
+        QCOMPARE(testsupport::readFile(db.path), before);
+        QCOMPARE(filesIn(db.folder.path()), QStringList{QStringLiteral("VovUdid.mdb")});
+    }
+
+    // All sources on a file share one connection; the last to close folds the journal into the file.
+    void lastCloseLeavesOnlyTheFile() {
+        StoreFixture db;
+        auto a = db.open(store::ServiceTable, {}, QStringLiteral("Data1"));
+        auto b = db.open(store::QuoteTable, {}, QStringLiteral("Data3"));
+        b->AddNew();
+        b->setField(QStringLiteral("主題キー"), "愛");
+        b->Update();
+        QVERIFY(QFile::exists(db.path + "-wal"));
+        // direct use goes through the same connection and sees the row at once
+        QCOMPARE(store::selectRows(db.path, "SELECT count(*) FROM きらきらノート")[0][0].toInt(), 1);
+        b->Close();
+        QCOMPARE(a->RecordCount(), 1);
+        a->MoveFirst();
+        a.reset();
+        QCOMPARE(filesIn(db.folder.path()), QStringList{QStringLiteral("VovUdid.mdb")});
+        Probe probe(db.path);
+        QCOMPARE(probe.value("SELECT 主題キー FROM きらきらノート").toString(), QStringLiteral("愛"));
+    }
+
+    void refreshShowsWhatOthersWrote() {
+        StoreFixture db;
+        auto a = db.open(store::ServiceTable, {}, QStringLiteral("Data1"));
+        auto b = db.open(store::ServiceTable, {}, QStringLiteral("Data2"));
+
+        b->AddNew();
+        b->setField(QStringLiteral("日"), "16");
+        b->Update();
+        QCOMPARE(b->RecordCount(), 2);
+        QCOMPARE(a->RecordCount(), 1); // the rows of a's last refresh
+        a->Refresh();
+        QCOMPARE(a->RecordCount(), 2);
+
+        QLineEdit memo;
+        b->bind(&memo, QStringLiteral("メモ"));
+        memo.setText(QStringLiteral("from b"));
+        b->MoveLast();
+        a->Refresh();
+        QCOMPARE(a->field(QStringLiteral("メモ")).toString(), QStringLiteral("from b"));
+
+        b->MoveFirst();
+        b->Delete();
+        QCOMPARE(a->RecordCount(), 2);
+        a->Refresh();
+        QCOMPARE(a->RecordCount(), 1);
+
+        // another program's commit, seen at the next refresh
+        Probe(db.path).exec("INSERT INTO 奉仕の記録 (日) VALUES ('17')");
+        a->Refresh();
+        QCOMPARE(a->RecordCount(), 2);
+
+        // a's own save does not hide a commit made elsewhere just before it
+        Probe(db.path).exec("INSERT INTO 奉仕の記録 (日) VALUES ('18')");
+        a->AddNew();
+        a->setField(QStringLiteral("日"), "19");
+        a->Update();
+        a->Refresh();
+        QStringList days;
+        for (; !a->isEOF(); a->MoveNext())
+            days << a->field(QStringLiteral("日")).toString();
+        QCOMPARE(days, (QStringList{"16", "17", "18", "19"}));
+    }
+
+    // A process killed while saving leaves a whole file holding every row it had committed.
+    void killedWriterLeavesAWholeFile_data() {
+        QTest::addColumn<int>("commits");
+        QTest::newRow("after a few saves") << 5;
+        QTest::newRow("after many saves") << 300;
+    }
+    void killedWriterLeavesAWholeFile() {
+        QFETCH(int, commits);
+        StoreFixture db;
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            runWriter(db.path, fds[1]);
+        }
+        ::close(fds[1]);
+        int committed = 0;
+        int n = 0;
+        while (committed < commits && ::read(fds[0], &n, sizeof n) == sizeof n)
+            committed = n;
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        while (::read(fds[0], &n, sizeof n) == sizeof n) // reported before it died: committed as well
+            committed = n;
+        ::close(fds[0]);
+        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(committed >= commits);
+
+        auto s = db.open(store::ServiceTable);
+        QVERIFY(s->RecordCount() >= committed + 1);
+        {
+            Probe probe(db.path);
+            QCOMPARE(probe.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+            const auto rows = probe.rows("SELECT 記号, メモ FROM 奉仕の記録 WHERE 年 = 'w' ORDER BY ID");
+            QVERIFY(int(rows.size()) >= committed);
+            for (int i = 0; i < committed; ++i) {
+                QCOMPARE(rows[i][0].toInt(), i + 1);
+                QCOMPARE(rows[i][1].toString(), writerMemo(i + 1));
+            }
+            QVERIFY(probe.value("SELECT 時間 FROM 奉仕の記録 WHERE ID = 1").toInt() >= committed);
+        }
+        // and it takes new rows again
+        s->AddNew();
+        s->setField(QStringLiteral("年"), "after");
+        s->Update();
+        QCOMPARE(Probe(db.path).value("SELECT count(*) FROM 奉仕の記録 WHERE 年 = 'after'").toInt(), 1);
+    }
+};
+
+RERAVI_TEST(StoreFileTest)
+#include "StoreFileTest.moc"
