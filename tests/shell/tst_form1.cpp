@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using shell::Form1;
@@ -117,7 +119,14 @@ private slots:
         if (damage == "drop") {
             store::CreateDataBase(path, 2004, 9, 15);
             // A creation that stopped part-way: the file lacks the return-visit log.
-            store::selectRows(path, QStringLiteral("DROP TABLE 再訪問の記録"));
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE 再訪問の記録")));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("damage"));
         } else {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
