@@ -45,9 +45,8 @@ ReviewPage::ReviewPage(store::SharedState& state, QWidget* parent) : QFrame(pare
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->setGeometry(twRect(3120, 120, 6135, 6255));
     Text4->setReadOnly(true);
-    QFont reportFont = Text4->font();
-    reportFont.setPointSizeF(reportFont.pointSizeF() + 2);
-    Text4->setFont(reportFont);
+    // The report pads its labels with spaces: a fixed-pitch face lines them up.
+    Text4->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 11));
 
     for (QListWidget* list : {List1, List2, List3})
         connect(list, &QListWidget::currentRowChanged, this, [this, list] { runClickHandler(list); });

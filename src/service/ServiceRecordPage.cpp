@@ -199,7 +199,7 @@ void ServiceRecordPage::buildCalculator() {
     auto* frame = new QGroupBox(QStringLiteral("時間計算表"), this);
     frame->setGeometry(twRect(6240, 3300, 3000, 2160));
     for (int row = 0; row < 4; ++row) {
-        const int top = 330 + row * 360;
+        const int top = 300 + row * 345;
         for (int half = 0; half < 2; ++half) {
             const int i = row * 2 + half;
             Text2[i] = new platform::TextBox(frame);
@@ -212,7 +212,7 @@ void ServiceRecordPage::buildCalculator() {
         }
         label(frame, QStringLiteral("："), twRect(840, top, 240, 315), Qt::AlignCenter);
     }
-    const int resultTop = 1770;
+    const int resultTop = 1740;
     Label5[0] = named(label(frame, QStringLiteral("00"), twRect(240, resultTop, 600, 315), Qt::AlignRight | Qt::AlignVCenter),
                       QStringLiteral("Label5(0)"));
     Label5[2] = named(label(frame, QStringLiteral("："), twRect(840, resultTop, 240, 315), Qt::AlignCenter),
@@ -225,7 +225,7 @@ void ServiceRecordPage::buildCalculator() {
         l->setFont(resultFont);
     auto* line = new QFrame(frame);
     line->setFrameShape(QFrame::HLine);
-    line->setGeometry(twRect(240, resultTop - 90, 1440, 30));
+    line->setGeometry(twRect(240, resultTop - 60, 1440, 30));
 
     Command2 = named(new QPushButton(QStringLiteral("入力"), frame), QStringLiteral("Command2"));
     Command2->setGeometry(twRect(1920, 1680, 900, 405));

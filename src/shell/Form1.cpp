@@ -91,6 +91,7 @@ void Form1::buildRegions() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twRect(0, 0, InnerWidth, 615));
     Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1->setAutoFillBackground(true);
     Frame1->setMouseTracking(true);
     Frame1->installEventFilter(this);
 
@@ -136,6 +137,7 @@ void Form1::buildRegions() {
     Frame2 = new QFrame(client);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setFrameShape(QFrame::StyledPanel);
+    Frame2->setAutoFillBackground(true);
     Frame2->setGeometry(twRect(0, InnerHeight - 375, InnerWidth, 375));
 }
 
