@@ -9,8 +9,12 @@ std::optional<QDate>& fixedToday() {
 }
 } // namespace
 
-QDate today() { return fixedToday() ? *fixedToday() : QDate::currentDate(); }
+QDate today() {
+    return fixedToday() ? *fixedToday() : QDate::currentDate();
+}
 
-void setToday(std::optional<QDate> date) { fixedToday() = date; }
+void setToday(std::optional<QDate> date) {
+    fixedToday() = date;
+}
 
 } // namespace platform

@@ -18,14 +18,17 @@ QPointer<QWidget>& boxParent() {
 }
 } // namespace
 
-void setMsgResponder(MsgResponder r) { responder() = std::move(r); }
+void setMsgResponder(MsgResponder r) {
+    responder() = std::move(r);
+}
 
-void setMsgBoxParent(QWidget* parent) { boxParent() = parent; }
+void setMsgBoxParent(QWidget* parent) {
+    boxParent() = parent;
+}
 
 MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
     const MsgRequest request{text, buttons, icon, title};
-    if (responder())
-        return responder()(request);
+    if (responder()) return responder()(request);
 
     QMessageBox box(boxParent());
     box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
@@ -34,18 +37,29 @@ MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     box.setText(shown);
     box.setTextFormat(Qt::PlainText);
     switch (icon) {
-    case MsgIcon::None: break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::None:
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     QAbstractButton* ok = nullptr;
     QAbstractButton* cancel = nullptr;
     QAbstractButton* yes = nullptr;
     QAbstractButton* no = nullptr;
     switch (buttons) {
-    case MsgButtons::Ok: ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole); break;
+    case MsgButtons::Ok:
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        break;
     case MsgButtons::OkCancel:
         ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
@@ -57,14 +71,10 @@ MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    if (clicked && clicked == yes)
-        return MsgAnswer::Yes;
-    if (clicked && clicked == no)
-        return MsgAnswer::No;
-    if (clicked && clicked == ok)
-        return MsgAnswer::Ok;
-    if (cancel)
-        return MsgAnswer::Cancel;
+    if (clicked && clicked == yes) return MsgAnswer::Yes;
+    if (clicked && clicked == no) return MsgAnswer::No;
+    if (clicked && clicked == ok) return MsgAnswer::Ok;
+    if (cancel) return MsgAnswer::Cancel;
     return no ? MsgAnswer::No : MsgAnswer::Ok;
 }
 

@@ -15,14 +15,17 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), m_backColor(palette()
 }
 
 void PictureBox::setBackColor(const QColor& color) {
-    if (m_backColor == color)
-        return;
+    if (m_backColor == color) return;
     m_backColor = color;
     resetCanvas();
 }
 
-double PictureBox::scaleWidth() const { return twips(width()); }
-double PictureBox::scaleHeight() const { return twips(height()); }
+double PictureBox::scaleWidth() const {
+    return twips(width());
+}
+double PictureBox::scaleHeight() const {
+    return twips(height());
+}
 
 void PictureBox::resetCanvas() {
     m_canvas = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -34,7 +37,9 @@ void PictureBox::resetCanvas() {
     update();
 }
 
-void PictureBox::Cls() { resetCanvas(); }
+void PictureBox::Cls() {
+    resetCanvas();
+}
 
 void PictureBox::Print(double x, double y, const QString& text) {
     QPainter p(&m_canvas);
@@ -49,7 +54,9 @@ double PictureBox::TextWidth(const QString& text) const {
     return QFontMetricsF(m_drawFont).horizontalAdvance(text) * TwipsPerPixel;
 }
 
-double PictureBox::TextHeight(const QString&) const { return QFontMetricsF(m_drawFont).height() * TwipsPerPixel; }
+double PictureBox::TextHeight(const QString&) const {
+    return QFontMetricsF(m_drawFont).height() * TwipsPerPixel;
+}
 
 void PictureBox::drawLine(double x1, double y1, double x2, double y2) {
     QPainter p(&m_canvas);
@@ -71,8 +78,9 @@ void PictureBox::Line(double x1, double y1, double x2, double y2) {
 void PictureBox::Box(double x1, double y1, double x2, double y2, bool filled) {
     if (filled && !m_notXor) {
         QPainter p(&m_canvas);
-        p.fillRect(QRectF(QPointF(x1 / TwipsPerPixel, y1 / TwipsPerPixel), QPointF(x2 / TwipsPerPixel, y2 / TwipsPerPixel)),
-                   m_foreColor);
+        p.fillRect(
+            QRectF(QPointF(x1 / TwipsPerPixel, y1 / TwipsPerPixel), QPointF(x2 / TwipsPerPixel, y2 / TwipsPerPixel)),
+            m_foreColor);
     } else {
         drawLine(x1, y1, x2, y1);
         drawLine(x2, y1, x2, y2);
@@ -84,8 +92,7 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, bool filled) {
 
 bool PictureBox::LoadPicture(const QString& path) {
     QImage image;
-    if (!image.load(path))
-        return false;
+    if (!image.load(path)) return false;
     setPicture(image);
     return true;
 }
@@ -125,6 +132,8 @@ void PictureBox::mouseMoveEvent(QMouseEvent* e) {
     emit mouseMove(e->buttons(), e->modifiers(), twips(e->position().x()), twips(e->position().y()));
 }
 
-void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {
+    emit doubleClicked();
+}
 
 } // namespace platform

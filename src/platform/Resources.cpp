@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
-static void registerPictures() { Q_INIT_RESOURCE(reravi); }
+static void registerPictures() {
+    Q_INIT_RESOURCE(reravi);
+}
 
 namespace platform {
 

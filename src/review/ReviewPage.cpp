@@ -5,18 +5,28 @@
 #include "store/RecordSource.h"
 #include "store/SharedState.h"
 
-#include <QListWidget>
 #include "platform/MultiLineText.h"
+#include <QListWidget>
 
 using platform::twRect;
 
 namespace review {
 
-int firstListedYear() { return 2000; }
-int lastListedYear() { return 2035; }
-QString yearItem(int year) { return service::headingNumber(year); }
-QString monthItem(int month) { return service::headingNumber(month) + QStringLiteral("月"); }
-int monthRow(int month) { return (month + 3) % 12; }
+int firstListedYear() {
+    return 2000;
+}
+int lastListedYear() {
+    return 2035;
+}
+QString yearItem(int year) {
+    return service::headingNumber(year);
+}
+QString monthItem(int month) {
+    return service::headingNumber(month) + QStringLiteral("月");
+}
+int monthRow(int month) {
+    return (month + 3) % 12;
+}
 
 ReviewPage::ReviewPage(store::SharedState& state, QWidget* parent) : QFrame(parent), m_state(state) {
     setObjectName(QStringLiteral("Frame3(2)"));
@@ -53,8 +63,7 @@ ReviewPage::ReviewPage(store::SharedState& state, QWidget* parent) : QFrame(pare
 }
 
 void ReviewPage::runClickHandler(QListWidget* list) {
-    if (!m_state.eventEnable)
-        return;
+    if (!m_state.eventEnable) return;
     if (list == List1)
         List1_Click();
     else if (list == List2)
@@ -67,13 +76,14 @@ void ReviewPage::chooseItem(QListWidget* list, int row) {
     {
         const QSignalBlocker blocker(list);
         list->setCurrentRow(row);
-        if (row < 0)
-            list->clearSelection();
+        if (row < 0) list->clearSelection();
     }
     runClickHandler(list);
 }
 
-QString ReviewPage::databasePath() const { return m_state.Data1->databaseName(); }
+QString ReviewPage::databasePath() const {
+    return m_state.Data1->databaseName();
+}
 
 void ReviewPage::openOn(int serviceYear, int month) {
     m_state.reviewYear = serviceYear;
@@ -86,8 +96,7 @@ void ReviewPage::openOn(int serviceYear, int month) {
 
 void ReviewPage::List1_Click() {
     QListWidgetItem* item = List1->currentItem();
-    if (!item)
-        return;
+    if (!item) return;
     m_state.reviewYear = item->text().trimmed().toInt();
     chooseItem(List2, -1);
     chooseItem(List3, -1);
@@ -96,8 +105,7 @@ void ReviewPage::List1_Click() {
 
 void ReviewPage::List2_Click() {
     QListWidgetItem* item = List2->currentItem();
-    if (!item)
-        return;
+    if (!item) return;
     const QString text = item->text().trimmed();
     m_state.reviewMonth = text.left(text.indexOf(QStringLiteral("月"))).toInt();
     chooseItem(List3, -1);
@@ -106,15 +114,19 @@ void ReviewPage::List2_Click() {
 
 void ReviewPage::List3_Click() {
     switch (List3->currentRow()) {
-    case 0: ShowServiceYearTotals(); break;
-    case 1: ShowMonthTotals(); break;
-    default: break; // the correction grids open here once they exist
+    case 0:
+        ShowServiceYearTotals();
+        break;
+    case 1:
+        ShowMonthTotals();
+        break;
+    default:
+        break; // the correction grids open here once they exist
     }
 }
 
 void ReviewPage::ShowMonthTotals() {
-    if (m_state.selectedYear == 0)
-        return;
+    if (m_state.selectedYear == 0) return;
     // Values typed into the day's boxes reach its row before the rows are added up.
     m_state.Data1->UpdateRecord();
     const auto totals = service::sumServiceRows(databasePath(), m_state.reviewYear, m_state.reviewMonth);
@@ -122,8 +134,7 @@ void ReviewPage::ShowMonthTotals() {
 }
 
 void ReviewPage::ShowServiceYearTotals() {
-    if (m_state.selectedYear == 0)
-        return;
+    if (m_state.selectedYear == 0) return;
     m_state.Data1->UpdateRecord();
     const auto totals = service::sumServiceRows(databasePath(), m_state.reviewYear, std::nullopt);
     Text4->setText(service::serviceYearTotalsText(m_state.reviewYear, m_state.prefs.goal, totals));

@@ -46,18 +46,23 @@ Cell dayCell(int day, int firstWeekday) {
 
 int dayAtPoint(float x, float y, const CellGeometry& g, int firstWeekday) {
     const int column = static_cast<int>(std::floor((x - g.halfWidth + 0.2f * g.cellWidth) / g.cellWidth));
-    const int week = static_cast<int>(std::floor((y - g.halfHeight - g.cellHeight + 0.1f * g.cellHeight) / g.cellHeight));
+    const int week =
+        static_cast<int>(std::floor((y - g.halfHeight - g.cellHeight + 0.1f * g.cellHeight) / g.cellHeight));
     return 7 * week + column - firstWeekday + 2;
 }
 
-QString monthCaption(int year, int month) { return QStringLiteral("%1年%2月").arg(year).arg(month); }
+QString monthCaption(int year, int month) {
+    return QStringLiteral("%1年%2月").arg(year).arg(month);
+}
 
-QString dayNumberText(int day) { return QStringLiteral("%1").arg(day, 2); }
+QString dayNumberText(int day) {
+    return QStringLiteral("%1").arg(day, 2);
+}
 
 QString weekdayText(int weekday) {
-    static const char16_t* const names[] = {u"（日）", u"（月）", u"（火）", u"（水）", u"（木）", u"（金）", u"（土）"};
-    if (weekday < 1 || weekday > 7)
-        return QString();
+    static const char16_t* const names[] = {u"（日）", u"（月）", u"（火）", u"（水）",
+                                            u"（木）", u"（金）", u"（土）"};
+    if (weekday < 1 || weekday > 7) return QString();
     return QString::fromUtf16(names[weekday - 1]);
 }
 

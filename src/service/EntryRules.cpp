@@ -7,17 +7,14 @@ namespace service {
 QString normaliseDigits(const QString& text) {
     QString out = text;
     for (QChar& c : out)
-        if (c.unicode() >= u'０' && c.unicode() <= u'９')
-            c = QChar(u'0' + (c.unicode() - u'０'));
+        if (c.unicode() >= u'０' && c.unicode() <= u'９') c = QChar(u'0' + (c.unicode() - u'０'));
     return out;
 }
 
 bool isDigits(const QString& text) {
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
+        if (c < u'0' || c > u'9') return false;
     return true;
 }
 
@@ -32,26 +29,28 @@ TimeBoxes validateTime(int index, TimeBoxes boxes) {
         changed = QStringLiteral("0");
         return boxes;
     }
-    if (changed.size() > 2)
-        changed = QStringLiteral("0");
-    if (numberValue(boxes.hours) > 24)
-        boxes.hours = QStringLiteral("0");
-    if (numberValue(boxes.minutes) > 60)
-        boxes.minutes = QStringLiteral("0");
+    if (changed.size() > 2) changed = QStringLiteral("0");
+    if (numberValue(boxes.hours) > 24) boxes.hours = QStringLiteral("0");
+    if (numberValue(boxes.minutes) > 60) boxes.minutes = QStringLiteral("0");
     return boxes;
 }
 
 QString validateCount(const QString& text) {
-    if (!isDigits(text) || text.size() > 2)
-        return QStringLiteral("0");
+    if (!isDigits(text) || text.size() > 2) return QStringLiteral("0");
     return text;
 }
 
-QString validateMemo(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }
+QString validateMemo(const QString& text) {
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
 
-QString validateCalculatorBox(const QString& text) { return validateCount(text); }
+QString validateCalculatorBox(const QString& text) {
+    return validateCount(text);
+}
 
-int dayMinutes(const QString& hours, const QString& minutes) { return numberValue(hours) * 60 + numberValue(minutes); }
+int dayMinutes(const QString& hours, const QString& minutes) {
+    return numberValue(hours) * 60 + numberValue(minutes);
+}
 
 bool isEmptyDay(const QString& minutes, const QString& books, const QString& brochures, const QString& magazines,
                 const QString& visits, const QString& memo) {

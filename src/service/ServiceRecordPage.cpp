@@ -30,10 +30,8 @@ const QColor DarkRed(192, 0, 0);
 const QString Weekdays = QStringLiteral("日月火水木金土");
 
 QColor columnColour(int column) {
-    if (column == 0)
-        return Red;
-    if (column == 6)
-        return Blue;
+    if (column == 0) return Red;
+    if (column == 6) return Blue;
     return Qt::black;
 }
 
@@ -78,9 +76,12 @@ void ServiceRecordPage::buildCalendar() {
     Picture4->setGeometry(twRect(lefts[2], paneTop, paneWidth, paneHeight));
     for (auto* pane : {Picture1, Picture2, Picture4})
         pane->setCursor(Qt::PointingHandCursor);
-    Label7 = named(label(this, QString(), twRect(lefts[0], 60, paneWidth, 330), Qt::AlignCenter), QStringLiteral("Label7"));
-    Label6 = named(label(this, QString(), twRect(lefts[1], 60, paneWidth, 330), Qt::AlignCenter), QStringLiteral("Label6"));
-    Label8 = named(label(this, QString(), twRect(lefts[2], 60, paneWidth, 330), Qt::AlignCenter), QStringLiteral("Label8"));
+    Label7 =
+        named(label(this, QString(), twRect(lefts[0], 60, paneWidth, 330), Qt::AlignCenter), QStringLiteral("Label7"));
+    Label6 =
+        named(label(this, QString(), twRect(lefts[1], 60, paneWidth, 330), Qt::AlignCenter), QStringLiteral("Label6"));
+    Label8 =
+        named(label(this, QString(), twRect(lefts[2], 60, paneWidth, 330), Qt::AlignCenter), QStringLiteral("Label8"));
     QFont captionFont = Label6->font();
     captionFont.setBold(true);
     Label6->setFont(captionFont);
@@ -123,7 +124,8 @@ void ServiceRecordPage::buildEntryBoxes() {
         const char16_t* caption;
         const char16_t* unit;
     };
-    const Row rows[5] = {{u"時　間", u"分"}, {u"書　籍", u"冊"}, {u"ブロシュアー", u"冊"}, {u"雑　誌", u"冊"}, {u"再訪問", u"件"}};
+    const Row rows[5] = {
+        {u"時　間", u"分"}, {u"書　籍", u"冊"}, {u"ブロシュアー", u"冊"}, {u"雑　誌", u"冊"}, {u"再訪問", u"件"}};
     const int top0 = 3420, pitch = 420, boxHeight = 330;
     for (int r = 0; r < 5; ++r) {
         const int top = top0 + r * pitch;
@@ -213,12 +215,14 @@ void ServiceRecordPage::buildCalculator() {
         label(frame, QStringLiteral("："), twRect(840, top, 240, 315), Qt::AlignCenter);
     }
     const int resultTop = 1740;
-    Label5[0] = named(label(frame, QStringLiteral("00"), twRect(240, resultTop, 600, 315), Qt::AlignRight | Qt::AlignVCenter),
-                      QStringLiteral("Label5(0)"));
+    Label5[0] =
+        named(label(frame, QStringLiteral("00"), twRect(240, resultTop, 600, 315), Qt::AlignRight | Qt::AlignVCenter),
+              QStringLiteral("Label5(0)"));
     Label5[2] = named(label(frame, QStringLiteral("："), twRect(840, resultTop, 240, 315), Qt::AlignCenter),
                       QStringLiteral("Label5(2)"));
-    Label5[1] = named(label(frame, QStringLiteral("00"), twRect(1080, resultTop, 600, 315), Qt::AlignRight | Qt::AlignVCenter),
-                      QStringLiteral("Label5(1)"));
+    Label5[1] =
+        named(label(frame, QStringLiteral("00"), twRect(1080, resultTop, 600, 315), Qt::AlignRight | Qt::AlignVCenter),
+              QStringLiteral("Label5(1)"));
     QFont resultFont = Label5[0]->font();
     resultFont.setBold(true);
     for (QLabel* l : Label5)
@@ -252,8 +256,8 @@ void ServiceRecordPage::drawMonth(platform::PictureBox* pane, int year, int mont
     for (int d = 1; d <= days; ++d) {
         const Cell cell = dayCell(d, first);
         pane->setForeColor(columnColour(cell.column));
-        pane->Print(cell.column * m_cells.cellWidth + m_cells.halfWidth, cell.row * m_cells.cellHeight + m_cells.halfHeight,
-                    dayNumberText(d));
+        pane->Print(cell.column * m_cells.cellWidth + m_cells.halfWidth,
+                    cell.row * m_cells.cellHeight + m_cells.halfHeight, dayNumberText(d));
     }
 }
 
@@ -284,8 +288,7 @@ void ServiceRecordPage::Calender(int& year, int& month) {
 
 void ServiceRecordPage::GetDay(float x, float y) {
     const int day = dayAtPoint(x, y, m_cells, m_firstWeekday);
-    if (day >= 1 && day <= m_daysInMonth)
-        MarkToday(day);
+    if (day >= 1 && day <= m_daysInMonth) MarkToday(day);
 }
 
 void ServiceRecordPage::MarkToday(int day) {
@@ -314,12 +317,10 @@ void ServiceRecordPage::ChangeMonth(int delta) {
 }
 
 void ServiceRecordPage::dayClick(int paneOffset, double x, double y) {
-    if (!m_state.notebookShown[0])
-        return;
+    if (!m_state.notebookShown[0]) return;
     updateDayMinutes();
     DeleteEmptyDayRecord();
-    if (paneOffset != 0)
-        ChangeMonth(paneOffset);
+    if (paneOffset != 0) ChangeMonth(paneOffset);
     GetDay(static_cast<float>(x), static_cast<float>(y));
     focusHoursBox();
     ClearTimeCalculator();
@@ -328,7 +329,9 @@ void ServiceRecordPage::dayClick(int paneOffset, double x, double y) {
 // ---------------------------------------------------------------------------------------------------------
 // The day's row
 
-int ServiceRecordPage::serviceYearShown() const { return numberValue(Label14->text()); }
+int ServiceRecordPage::serviceYearShown() const {
+    return numberValue(Label14->text());
+}
 
 void ServiceRecordPage::setBoxText(QWidget* box, const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(box))
@@ -364,8 +367,7 @@ void ServiceRecordPage::LoadDayRecord() {
             data1->Update();
             data1->MoveLast();
         }
-        if (Label12->text().isEmpty())
-            Label12->setText(Zero);
+        if (Label12->text().isEmpty()) Label12->setText(Zero);
         const int minutes = numberValue(Label12->text());
         store::withChangesSuppressed(m_state, [&] {
             Text1[0]->setText(QString::number(minutes / 60));
@@ -415,8 +417,7 @@ bool ServiceRecordPage::isDayEmpty() const {
 void ServiceRecordPage::DeleteEmptyDayRecord() {
     store::RecordSource* data1 = m_state.Data1;
     const int position = data1->AbsolutePosition();
-    if (isDayEmpty() && position >= 0 && position < data1->RecordCount())
-        data1->Delete();
+    if (isDayEmpty() && position >= 0 && position < data1->RecordCount()) data1->Delete();
 }
 
 void ServiceRecordPage::ClearTimeCalculator() {
@@ -439,8 +440,7 @@ void ServiceRecordPage::applyMemoFont(const QFont& font, const QColor& color) {
 // Entry boxes, palette and calculator
 
 void ServiceRecordPage::Text1_Change(int index) {
-    if (m_state.suppressChange)
-        return;
+    if (m_state.suppressChange) return;
     platform::TextBox* box = Text1[index];
     const QString typed = box->text();
     if (index <= 5) {
@@ -452,22 +452,17 @@ void ServiceRecordPage::Text1_Change(int index) {
     }
     if (index <= 1) {
         const TimeBoxes checked = validateTime(index, {Text1[0]->text(), Text1[1]->text()});
-        if (Text1[0]->text() != checked.hours)
-            Text1[0]->setText(checked.hours);
-        if (Text1[1]->text() != checked.minutes)
-            Text1[1]->setText(checked.minutes);
+        if (Text1[0]->text() != checked.hours) Text1[0]->setText(checked.hours);
+        if (Text1[1]->text() != checked.minutes) Text1[1]->setText(checked.minutes);
     } else if (index == 6) {
         const QString memo = validateMemo(typed);
-        if (memo != typed)
-            box->setText(memo);
+        if (memo != typed) box->setText(memo);
     } else {
         const QString count = validateCount(typed);
-        if (count != typed)
-            box->setText(count);
+        if (count != typed) box->setText(count);
     }
     // A lone 0 is selected, so the next key replaces it.
-    if (box->text() == Zero)
-        box->selectAll();
+    if (box->text() == Zero) box->selectAll();
 }
 
 void ServiceRecordPage::Text1_GotFocus(int index) {

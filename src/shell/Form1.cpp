@@ -53,9 +53,9 @@ void reportStoreError(const store::StoreError& e) {
 } // namespace
 
 QString notebookTitle(int index) {
-    static const char16_t* const titles[] = {u"　　　奉仕の記録", u"　　　再訪問の記録", u"　　　記録の考察・編集",
-                                             u"　　　きらきらノート", u"　　　区域地図－全体地図",
-                                             u"　　　区域地図－索引"};
+    static const char16_t* const titles[] = {u"　　　奉仕の記録",         u"　　　再訪問の記録",
+                                             u"　　　記録の考察・編集",   u"　　　きらきらノート",
+                                             u"　　　区域地図－全体地図", u"　　　区域地図－索引"};
     return index >= 0 && index < 6 ? QString::fromUtf16(titles[index]) : QString();
 }
 
@@ -73,9 +73,13 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     qApp->installEventFilter(this);
 }
 
-Form1::~Form1() { qApp->removeEventFilter(this); }
+Form1::~Form1() {
+    qApp->removeEventFilter(this);
+}
 
-QString Form1::databasePath() const { return platform::programFile(QStringLiteral("VovUdid.mdb")); }
+QString Form1::databasePath() const {
+    return platform::programFile(QStringLiteral("VovUdid.mdb"));
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Regions
@@ -142,8 +146,8 @@ void Form1::buildRegions() {
 }
 
 void Form1::buildSideBar() {
-    static const char16_t* const tips[] = {u" 奉仕の記録 ", u" 再訪問の記録 ", u" 記録の考察 ",
-                                           u" きらきらノート ", u" 区域地図 ", u" 区域地図-索引"};
+    static const char16_t* const tips[] = {u" 奉仕の記録 ",     u" 再訪問の記録 ", u" 記録の考察 ",
+                                           u" きらきらノート ", u" 区域地図 ",     u" 区域地図-索引"};
     Shape1 = new QFrame(Picture3);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setStyleSheet(QStringLiteral("QFrame { border: 1px solid rgb(90, 120, 170); border-radius: 6px; "
@@ -176,7 +180,8 @@ void Form1::buildSideBar() {
         Image3[i] = new platform::ImageBox(Picture3);
         Image3[i]->setObjectName(QStringLiteral("Image3(%1)").arg(i));
         Image3[i]->setPixmap(QPixmap(QStringLiteral(":/images/marker.png")));
-        Image3[i]->setGeometry(twRect(HighlightLeft + HighlightSize + 45, SideBarRowTop + SideBarRowPitch * row + 157, 225, 300));
+        Image3[i]->setGeometry(
+            twRect(HighlightLeft + HighlightSize + 45, SideBarRowTop + SideBarRowPitch * row + 157, 225, 300));
         Image3[i]->setVisible(i == 0);
     }
 }
@@ -188,13 +193,11 @@ void Form1::buildMenus() {
         const char16_t* caption;
         QKeySequence keys;
     };
-    const Item items[7] = {{u"奉仕の記録", QKeySequence(Qt::CTRL | Qt::Key_A)},
-                           {u"再訪問の記録", QKeySequence(Qt::CTRL | Qt::Key_B)},
-                           {u"記録の考察", QKeySequence(Qt::CTRL | Qt::Key_H)},
-                           {u"きらきらノート", QKeySequence(Qt::CTRL | Qt::Key_D)},
-                           {u"区域地図", QKeySequence(Qt::CTRL | Qt::Key_E)},
-                           {u"プロパティー", QKeySequence(Qt::CTRL | Qt::Key_F)},
-                           {u"終了", QKeySequence(Qt::SHIFT | Qt::Key_F4)}};
+    const Item items[7] = {
+        {u"奉仕の記録", QKeySequence(Qt::CTRL | Qt::Key_A)}, {u"再訪問の記録", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {u"記録の考察", QKeySequence(Qt::CTRL | Qt::Key_H)}, {u"きらきらノート", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {u"区域地図", QKeySequence(Qt::CTRL | Qt::Key_E)},   {u"プロパティー", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {u"終了", QKeySequence(Qt::SHIFT | Qt::Key_F4)}};
     for (int i = 0; i < 7; ++i) {
         if (i == 5 || i == 6) {
             QAction* separator = a100->addSeparator();
@@ -206,8 +209,7 @@ void Form1::buildMenus() {
         // The menu keys work wherever the focus is, also inside a text box.
         action->setShortcutContext(Qt::WindowShortcut);
         a10x[i] = action;
-        if (i < 5)
-            connect(action, &QAction::triggered, this, [this, i] { Image1_Click(i); });
+        if (i < 5) connect(action, &QAction::triggered, this, [this, i] { Image1_Click(i); });
     }
     // The properties dialog arrives with its own module; until then the item stands disabled.
     a10x[5]->setEnabled(false);
@@ -223,13 +225,11 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     if (!m_instance->acquire()) {
         setWindowTitle(QStringLiteral("... duplicate instance."));
         platform::MsgBox(AlreadyRunning, platform::MsgButtons::Ok, platform::MsgIcon::None, Confirm);
-        if (splash)
-            splash->close();
+        if (splash) splash->close();
         return LoadResult::SecondInstance;
     }
     connect(m_instance, &platform::SingleInstance::activationRequested, this, [this] {
-        if (isMinimized())
-            showNormal();
+        if (isMinimized()) showNormal();
         raise();
         activateWindow();
     });
@@ -258,19 +258,16 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
         m_service->Calender(m_state.selectedYear, m_state.selectedMonth);
         const QString indexMap = platform::programFile(QStringLiteral("地図/0.jpg"));
         // A map picture that cannot be read leaves the map empty; it says nothing about the records.
-        if (QFileInfo::exists(indexMap) && Picture8->LoadPicture(indexMap))
-            Picture8->move(0, 0);
+        if (QFileInfo::exists(indexMap) && Picture8->LoadPicture(indexMap)) Picture8->move(0, 0);
         m_state.notebookShown[0] = true;
-        if (splash)
-            splash->close();
+        if (splash) splash->close();
         m_service->MarkToday(m_state.selectedDay);
     } catch (const std::exception&) {
         // The file is left exactly as it is: nothing is repaired or deleted.
         for (store::RecordSource* source : {m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4})
             source->Close();
         m_state.notebookShown[0] = false;
-        if (splash)
-            splash->close();
+        if (splash) splash->close();
         platform::MsgBox(DamagedData, platform::MsgButtons::Ok, platform::MsgIcon::None, QString());
         return LoadResult::DamagedData;
     }
@@ -282,7 +279,8 @@ void Form1::LoadSettingsAtStart() {
     const prefs::LoadResult result = prefs::loadSettings(m_state.prefs);
     const QString notice = prefs::settingsLoadNotice(result);
     if (!notice.isEmpty())
-        platform::MsgBox(notice, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, prefs::settingsNoticeCaption());
+        platform::MsgBox(notice, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                         prefs::settingsNoticeCaption());
     // The memo box is the text area built so far; the other notebooks apply their records as they are built.
     const store::Preferences defaults = prefs::defaultPreferences();
     const store::FontRecord& memo = m_state.prefs.fonts[store::MemoFont];
@@ -322,23 +320,22 @@ void Form1::Form_Activate() {
 }
 
 bool Form1::Form_Unload() {
-    if (m_unloaded)
-        return true;
+    if (m_unloaded) return true;
     if (m_state.notebookShown[0]) {
         try {
             m_service->updateDayMinutes();
             store::RecordSource* data1 = m_state.Data1;
             const int position = data1->AbsolutePosition();
             if (m_service->isDayEmpty()) {
-                if (position >= 0 && position < data1->RecordCount())
-                    data1->Delete();
+                if (position >= 0 && position < data1->RecordCount()) data1->Delete();
             } else {
                 data1->UpdateRecord();
             }
         } catch (const store::StoreError& e) {
-            const QString question = QStringLiteral("今日の記録を保存できませんでした。\r\n<%1>%2\r\n保存しないで終了しますか・・・")
-                                         .arg(e.number())
-                                         .arg(e.text());
+            const QString question =
+                QStringLiteral("今日の記録を保存できませんでした。\r\n<%1>%2\r\n保存しないで終了しますか・・・")
+                    .arg(e.number())
+                    .arg(e.text());
             if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, Confirm) !=
                 platform::MsgAnswer::Yes)
                 return false;
@@ -358,12 +355,13 @@ void Form1::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void Form1::a107_Click() { close(); }
+void Form1::a107_Click() {
+    close();
+}
 
 void Form1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_unloaded)
-        Form_Activate();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_unloaded) Form_Activate();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -375,8 +373,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
 }
 
 void Form1::Form_Resize() {
-    if (isMinimized())
-        return;
+    if (isMinimized()) return;
     const int outerWidth = twips(frameGeometry().width());
     const int innerWidth = twips(centralWidget()->width());
     const int innerHeight = twips(centralWidget()->height());
@@ -387,17 +384,17 @@ void Form1::Form_Resize() {
     Picture9->resize(px(innerWidth - 1600), Picture9->height());
 }
 
-void Form1::setTitle(const QString& title) { Label1->setText(title); }
+void Form1::setTitle(const QString& title) {
+    Label1->setText(title);
+}
 
 void Form1::restoreFromMaximised() {
-    if (isMaximized())
-        showNormal();
+    if (isMaximized()) showNormal();
 }
 
 void Form1::Image1_Click(int index) {
     try {
-        if (m_state.notebookShown[0])
-            m_service->updateDayMinutes();
+        if (m_state.notebookShown[0]) m_service->updateDayMinutes();
         for (int i = 0; i < 5; ++i) {
             Frame3[i]->hide();
             Image3[i]->hide();
@@ -406,8 +403,7 @@ void Form1::Image1_Click(int index) {
         Label20[0]->hide();
         Label20[1]->hide();
         Image1[5]->hide();
-        if (index < 0 || index > 5)
-            return;
+        if (index < 0 || index > 5) return;
         m_state.notebookShown[index] = true;
         m_state.suppressChange = true;
         m_state.eventEnable = true;
@@ -484,7 +480,9 @@ void Form1::Picture3_MouseMove() {
     Shape2->hide();
 }
 
-void Form1::Form_MouseMove() { Shape2->hide(); }
+void Form1::Form_MouseMove() {
+    Shape2->hide();
+}
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove && (watched == centralWidget() || watched == Frame1)) {

@@ -10,6 +10,8 @@ namespace store {
 void CreateDataBase(const QString& path, int year, int month, int day);
 
 // Months 9 to 12 belong to the service year of the next calendar year.
-constexpr int serviceYearOf(int year, int month) { return month >= 9 ? year + 1 : year; }
+constexpr int serviceYearOf(int year, int month) {
+    return month >= 9 ? year + 1 : year;
+}
 
 } // namespace store

@@ -55,8 +55,7 @@ const std::vector<TableDef>& schema() {
 
 const TableDef* findTable(const QString& name) {
     for (const TableDef& t : schema())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
 }
 
@@ -65,10 +64,16 @@ QString createTableSql(const TableDef& table) {
     for (const FieldDef& f : table.fields) {
         QString column = QLatin1Char('"') + f.name + QLatin1Char('"');
         switch (f.type) {
-        case FieldType::AutoNumber: column += QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT"); break;
-        case FieldType::Integer: column += QStringLiteral(" INTEGER"); break;
+        case FieldType::AutoNumber:
+            column += QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            break;
+        case FieldType::Integer:
+            column += QStringLiteral(" INTEGER");
+            break;
         case FieldType::Text:
-        case FieldType::Memo: column += QStringLiteral(" TEXT COLLATE NOCASE"); break;
+        case FieldType::Memo:
+            column += QStringLiteral(" TEXT COLLATE NOCASE");
+            break;
         }
         columns << column;
     }

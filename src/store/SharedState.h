@@ -19,9 +19,9 @@ enum FontArea { MemoFont = 0, VisitLogFont, VisitInfoFont, QuoteFont, PrintFont,
 // The preferences the whole program shares.
 struct Preferences {
     std::array<FontRecord, FontAreaCount> fonts;
-    int goal = 840;     // annual goal in hours; 0 means none
-    bool music = true;  // opening tune on or off
-    int theme = 0;      // colour theme 0 to 11
+    int goal = 840;                      // annual goal in hours; 0 means none
+    bool music = true;                   // opening tune on or off
+    int theme = 0;                       // colour theme 0 to 11
     std::array<QString, 5> exportRecord; // export format caption, output folder, three reserved values
 };
 

@@ -13,7 +13,7 @@ namespace testsupport {
 // Test classes register themselves; the folder's one executable runs them all.
 void registerTest(const char* name, std::function<QObject*()> factory);
 
-#define RERAVI_TEST(Class)                                                                                            \
+#define RERAVI_TEST(Class)                                                                                             \
     static const bool Class##_registered = (::testsupport::registerTest(#Class, [] { return new Class; }), true);
 
 // A fresh, empty program folder for one test, with its own "today" and a message responder that records

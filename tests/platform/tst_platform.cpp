@@ -16,9 +16,12 @@ private slots:
     void pathsUseOneSeparator_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("path");
-        QTest::newRow("a folder") << "/home/a/reravi" << "/home/a/reravi/VovUdid.mdb";
-        QTest::newRow("a folder given with its separator") << "/home/a/reravi/" << "/home/a/reravi/VovUdid.mdb";
-        QTest::newRow("the root") << "/" << "/VovUdid.mdb";
+        QTest::newRow("a folder") << "/home/a/reravi"
+                                  << "/home/a/reravi/VovUdid.mdb";
+        QTest::newRow("a folder given with its separator") << "/home/a/reravi/"
+                                                           << "/home/a/reravi/VovUdid.mdb";
+        QTest::newRow("the root") << "/"
+                                  << "/VovUdid.mdb";
     }
     void pathsUseOneSeparator() {
         QFETCH(QString, folder);

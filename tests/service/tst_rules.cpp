@@ -113,15 +113,42 @@ private slots:
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QString>("expectedHours");
         QTest::addColumn<QString>("expectedMinutes");
-        QTest::newRow("24 hours stay") << 0 << "24" << "0" << "24" << "0";
-        QTest::newRow("25 hours reset") << 0 << "25" << "0" << "0" << "0";
-        QTest::newRow("60 minutes stay") << 1 << "2" << "60" << "2" << "60";
-        QTest::newRow("61 minutes reset") << 1 << "2" << "61" << "2" << "0";
-        QTest::newRow("a third digit resets") << 0 << "123" << "5" << "0" << "5";
-        QTest::newRow("letters reset") << 1 << "3" << "ab" << "3" << "0";
-        QTest::newRow("an emptied box holds 0") << 0 << "" << "15" << "0" << "15";
-        QTest::newRow("a sign is no digit") << 0 << "-1" << "0" << "0" << "0";
-        QTest::newRow("a decimal point is no digit") << 1 << "1" << "1." << "1" << "0";
+        QTest::newRow("24 hours stay") << 0 << "24"
+                                       << "0"
+                                       << "24"
+                                       << "0";
+        QTest::newRow("25 hours reset") << 0 << "25"
+                                        << "0"
+                                        << "0"
+                                        << "0";
+        QTest::newRow("60 minutes stay") << 1 << "2"
+                                         << "60"
+                                         << "2"
+                                         << "60";
+        QTest::newRow("61 minutes reset") << 1 << "2"
+                                          << "61"
+                                          << "2"
+                                          << "0";
+        QTest::newRow("a third digit resets") << 0 << "123"
+                                              << "5"
+                                              << "0"
+                                              << "5";
+        QTest::newRow("letters reset") << 1 << "3"
+                                       << "ab"
+                                       << "3"
+                                       << "0";
+        QTest::newRow("an emptied box holds 0") << 0 << ""
+                                                << "15"
+                                                << "0"
+                                                << "15";
+        QTest::newRow("a sign is no digit") << 0 << "-1"
+                                            << "0"
+                                            << "0"
+                                            << "0";
+        QTest::newRow("a decimal point is no digit") << 1 << "1"
+                                                     << "1."
+                                                     << "1"
+                                                     << "0";
     }
     void timeBoxes() {
         QFETCH(int, index);
@@ -137,11 +164,16 @@ private slots:
     void countsAndMemo_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("count");
-        QTest::newRow("two digits") << "99" << "99";
-        QTest::newRow("a third digit") << "100" << "0";
-        QTest::newRow("letters") << "x" << "0";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("00 is kept as typed") << "00" << "00";
+        QTest::newRow("two digits") << "99"
+                                    << "99";
+        QTest::newRow("a third digit") << "100"
+                                       << "0";
+        QTest::newRow("letters") << "x"
+                                 << "0";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("00 is kept as typed") << "00"
+                                             << "00";
     }
     void countsAndMemo() {
         QFETCH(QString, typed);
@@ -161,10 +193,18 @@ private slots:
         QTest::addColumn<QString>("books");
         QTest::addColumn<QString>("memo");
         QTest::addColumn<bool>("empty");
-        QTest::newRow("all defaults") << "0" << "0" << " " << true;
-        QTest::newRow("books 00") << "0" << "00" << " " << false;
-        QTest::newRow("a memo of two spaces") << "0" << "0" << "  " << false;
-        QTest::newRow("some minutes") << "15" << "0" << " " << false;
+        QTest::newRow("all defaults") << "0"
+                                      << "0"
+                                      << " " << true;
+        QTest::newRow("books 00") << "0"
+                                  << "00"
+                                  << " " << false;
+        QTest::newRow("a memo of two spaces") << "0"
+                                              << "0"
+                                              << "  " << false;
+        QTest::newRow("some minutes") << "15"
+                                      << "0"
+                                      << " " << false;
     }
     void emptyDay() {
         QFETCH(QString, minutes);
@@ -196,7 +236,8 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::newRow("September belongs to the year before")
             << 2005 << 9 << QStringLiteral("　　　 2004年 9月の集計\r\n\r\n");
-        QTest::newRow("August to the service year itself") << 2005 << 8 << QStringLiteral("　　　 2005年 8月の集計\r\n\r\n");
+        QTest::newRow("August to the service year itself")
+            << 2005 << 8 << QStringLiteral("　　　 2005年 8月の集計\r\n\r\n");
         QTest::newRow("December") << 2005 << 12 << QStringLiteral("　　　 2004年 12月の集計\r\n\r\n");
     }
     void monthHeadings() {
@@ -229,8 +270,10 @@ private slots:
         QTest::addColumn<int>("goal");
         QTest::addColumn<qint64>("hours");
         QTest::addColumn<QString>("goalLine");
-        QTest::newRow("hours still missing") << 1000 << qint64(650) << QStringLiteral("　　　一年間の目標時間まであと 350　時間\r\n\r\n");
-        QTest::newRow("goal exceeded") << 1000 << qint64(1020) << QStringLiteral("　　　一年間の目標時間まであと -20　時間\r\n\r\n");
+        QTest::newRow("hours still missing")
+            << 1000 << qint64(650) << QStringLiteral("　　　一年間の目標時間まであと 350　時間\r\n\r\n");
+        QTest::newRow("goal exceeded") << 1000 << qint64(1020)
+                                       << QStringLiteral("　　　一年間の目標時間まであと -20　時間\r\n\r\n");
         QTest::newRow("no goal, no line") << 0 << qint64(650) << QString();
     }
     void serviceYearText() {

@@ -15,6 +15,7 @@
 #include "store/RecordSource.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -62,11 +63,12 @@ struct Started {
     }
 
     std::vector<QVariantList> rows(const QString& where = QString(), const QVariantList& values = {}) {
-        return store::selectRows(folder.databasePath(),
-                                 QStringLiteral("SELECT 年, 月, 日, 時間, 書籍, ブロシュアー, 雑誌, 再訪問, メモ, 奉仕年度, 記号 "
-                                                "FROM 奉仕の記録 ") +
-                                     where + QStringLiteral(" ORDER BY ID"),
-                                 values);
+        return store::selectRows(
+            folder.databasePath(),
+            QStringLiteral("SELECT 年, 月, 日, 時間, 書籍, ブロシュアー, 雑誌, 再訪問, メモ, 奉仕年度, 記号 "
+                           "FROM 奉仕の記録 ") +
+                where + QStringLiteral(" ORDER BY ID"),
+            values);
     }
     std::vector<QVariantList> dayRow(int year, int month, int day) {
         return rows(QStringLiteral("WHERE 年 = ? AND 月 = ? AND 日 = ?"),
@@ -200,8 +202,17 @@ private slots:
         Started s;
         store::CreateDataBase(s.folder.databasePath(), 2004, 9, 15);
         store::insertRow(s.folder.databasePath(), QStringLiteral("奉仕の記録"),
-                         {{"年", "2004"}, {"月", "9"}, {"日", "16"}, {"時間", 135}, {"書籍", 1}, {"ブロシュアー", 0},
-                          {"雑誌", 0}, {"再訪問", 0}, {"メモ", " "}, {"奉仕年度", "2005"}, {"記号", 16}});
+                         {{"年", "2004"},
+                          {"月", "9"},
+                          {"日", "16"},
+                          {"時間", 135},
+                          {"書籍", 1},
+                          {"ブロシュアー", 0},
+                          {"雑誌", 0},
+                          {"再訪問", 0},
+                          {"メモ", " "},
+                          {"奉仕年度", "2005"},
+                          {"記号", 16}});
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
         s.clickDay(16);
         QCOMPARE(s.box(0)->text(), QStringLiteral("2"));
@@ -213,13 +224,20 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("24 hours") << 0 << "24" << "24";
-        QTest::newRow("25 hours") << 0 << "25" << "0";
-        QTest::newRow("60 minutes") << 1 << "60" << "60";
-        QTest::newRow("61 minutes") << 1 << "61" << "0";
-        QTest::newRow("a third digit") << 2 << "123" << "0";
-        QTest::newRow("letters") << 5 << "ab" << "0";
-        QTest::newRow("the 0 is replaced by the first key") << 3 << "7" << "7";
+        QTest::newRow("24 hours") << 0 << "24"
+                                  << "24";
+        QTest::newRow("25 hours") << 0 << "25"
+                                  << "0";
+        QTest::newRow("60 minutes") << 1 << "60"
+                                    << "60";
+        QTest::newRow("61 minutes") << 1 << "61"
+                                    << "0";
+        QTest::newRow("a third digit") << 2 << "123"
+                                       << "0";
+        QTest::newRow("letters") << 5 << "ab"
+                                 << "0";
+        QTest::newRow("the 0 is replaced by the first key") << 3 << "7"
+                                                            << "7";
     }
     void typedValuesAreCheckedAtOnce() {
         QFETCH(int, index);
@@ -361,7 +379,8 @@ private slots:
     void notebookSwitch() {
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        const QString titles[] = {"　　　奉仕の記録", "　　　再訪問の記録", "　　　記録の考察・編集", "　　　きらきらノート"};
+        const QString titles[] = {"　　　奉仕の記録", "　　　再訪問の記録", "　　　記録の考察・編集",
+                                  "　　　きらきらノート"};
         for (int index : {1, 2, 3, 0}) {
             s.form.Image1_Click(index);
             for (int i = 0; i < 5; ++i) {
@@ -386,8 +405,10 @@ private slots:
         s.form.findChild<QAction*>(QStringLiteral("a101"))->trigger();
         QVERIFY(!s.form.isMaximized());
         QVERIFY(s.form.Frame3[0]->isVisible());
-        QCOMPARE(s.form.findChild<QAction*>(QStringLiteral("a103"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
-        QCOMPARE(s.form.findChild<QAction*>(QStringLiteral("a107"))->shortcut(), QKeySequence(QStringLiteral("Shift+F4")));
+        QCOMPARE(s.form.findChild<QAction*>(QStringLiteral("a103"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+H")));
+        QCOMPARE(s.form.findChild<QAction*>(QStringLiteral("a107"))->shortcut(),
+                 QKeySequence(QStringLiteral("Shift+F4")));
         QCOMPARE(s.form.Image1[3]->toolTip(), QStringLiteral(" きらきらノート "));
     }
 
@@ -486,6 +507,18 @@ private slots:
         QCOMPARE(s.form.state().prefs.goal, 1000);
         QCOMPARE(s.box(6)->font().pointSize(), 14);
         QVERIFY(s.box(6)->font().bold());
+    }
+
+    void anUnreadableSettingsFileStillStartsWithDefaults() {
+        Started s;
+        // Something that is no settings file stands in its place.
+        QVERIFY(QDir(s.folder.path()).mkdir(QStringLiteral("dar.udu")));
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        QCOMPARE(s.folder.messages.size(), 1);
+        QCOMPARE(s.folder.messages[0].title, QStringLiteral("ご確認"));
+        QVERIFY(s.folder.messages[0].text.endsWith(QStringLiteral("・・・")));
+        QCOMPARE(s.form.state().prefs.goal, 840);
+        QCOMPARE(s.box(6)->font().pointSize(), 10);
     }
 
     void iconHighlightStaysOnTheFirstIconTouched() {
