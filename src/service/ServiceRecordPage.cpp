@@ -389,20 +389,8 @@ void ServiceRecordPage::LoadDayRecord() {
                       {QStringLiteral("メモ"), OneSpace},
                       {QStringLiteral("奉仕年度"), QString::number(serviceYear)},
                       {QStringLiteral("記号"), day}});
-    store::withChangesSuppressed(m_state, [&] { reopenRecordSources(); });
-}
-
-void ServiceRecordPage::reopenRecordSources() {
-    const QString path = platform::programFile(QStringLiteral("VovUdid.mdb"));
-    const std::pair<store::RecordSource*, QString> sources[] = {{m_state.Data1, store::ServiceTable},
-                                                                {m_state.Data2, store::ServiceTable},
-                                                                {m_state.Data3, store::QuoteTable},
-                                                                {m_state.Data4, store::VisitTable}};
-    for (const auto& [source, table] : sources) {
-        source->setDatabaseName(path);
-        source->setRecordSource(table);
-        source->Refresh();
-    }
+    store::withChangesSuppressed(
+        m_state, [&] { store::openRecordSources(m_state, platform::programFile(QStringLiteral("VovUdid.mdb"))); });
 }
 
 void ServiceRecordPage::updateDayMinutes() {

@@ -90,7 +90,6 @@ private:
     void drawMonth(platform::PictureBox* pane, int year, int month);
     void paneBackground(platform::PictureBox* pane, int month);
     void setBoxText(QWidget* box, const QString& text);
-    void reopenRecordSources();
 
     store::SharedState& m_state;
     CellGeometry m_cells;

@@ -289,25 +289,9 @@ void Form1::LoadSettingsAtStart() {
 }
 
 void Form1::openRecordSources() {
-    const QString path = databasePath();
-    const std::pair<store::RecordSource*, QString> sources[] = {{m_state.Data2, store::ServiceTable},
-                                                                {m_state.Data1, store::ServiceTable},
-                                                                {m_state.Data3, store::QuoteTable},
-                                                                {m_state.Data4, store::VisitTable}};
-    for (const auto& [source, table] : sources) {
-        source->setDatabaseName(path);
-        source->setRecordSource(table);
-    }
     m_state.suppressChange = true;
     m_state.eventEnable = false;
-    for (const auto& [source, table] : sources) {
-        source->Refresh();
-        // Every field the notebooks bind to must be there.
-        const QStringList present = source->fieldNames();
-        for (const store::FieldDef& field : store::findTable(table)->fields)
-            if (!present.contains(field.name, Qt::CaseInsensitive))
-                throw store::StoreError(store::ErrNoSuchField, field.name);
-    }
+    store::openRecordSources(m_state, databasePath());
     m_state.eventEnable = true;
     m_state.suppressChange = false;
 }

@@ -52,6 +52,10 @@ struct SharedState {
     RecordSource* Data4 = nullptr; // return visits and maps
 };
 
+// Points the four record sources at the database file with the tables they start on and opens them, in the
+// order Data2, Data1, Data3, Data4. Throws StoreError when a table or field they need is missing.
+void openRecordSources(SharedState& state, const QString& path);
+
 // Runs a block with the change-suppression flag set and clears it afterwards, as the handlers do.
 template <typename F> void withChangesSuppressed(SharedState& state, F&& block) {
     state.suppressChange = true;
