@@ -2,8 +2,10 @@
 
 #include "platform/Twips.h"
 #include "service/Totals.h"
+#include "store/ErrorBox.h"
 #include "store/RecordSource.h"
 #include "store/SharedState.h"
+#include "store/StoreError.h"
 
 #include "platform/MultiLineText.h"
 #include <QListWidget>

@@ -8,9 +8,11 @@
 #include "platform/Twips.h"
 #include "service/EntryRules.h"
 #include "store/CreateDataBase.h"
+#include "store/ErrorBox.h"
 #include "store/RecordSource.h"
 #include "store/Schema.h"
 #include "store/SharedState.h"
+#include "store/StoreError.h"
 
 #include <QFontMetricsF>
 #include <QGroupBox>

@@ -12,6 +12,7 @@
 #include "service/ServiceRecordPage.h"
 #include "shell/Form4.h"
 #include "store/CreateDataBase.h"
+#include "store/ErrorBox.h"
 #include "store/RecordSource.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
@@ -46,10 +47,6 @@ constexpr int SideBarRowPitch = 960;
 constexpr int HighlightLeft = 240;
 constexpr int HighlightSize = 615;
 
-void reportStoreError(const store::StoreError& e) {
-    platform::MsgBox(QStringLiteral("<%1>%2").arg(e.number()).arg(e.text()), platform::MsgButtons::Ok,
-                     platform::MsgIcon::Critical, Confirm);
-}
 } // namespace
 
 QString notebookTitle(int index) {
@@ -88,7 +85,6 @@ void Form1::buildRegions() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setMouseTracking(true);
-    client->installEventFilter(this);
     setCentralWidget(client);
 
     Frame1 = new QFrame(client);
@@ -97,7 +93,6 @@ void Form1::buildRegions() {
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setAutoFillBackground(true);
     Frame1->setMouseTracking(true);
-    Frame1->installEventFilter(this);
 
     Picture3 = new platform::PictureBox(client);
     Picture3->setObjectName(QStringLiteral("Picture3"));
@@ -444,7 +439,7 @@ void Form1::Image1_Click(int index) {
             break;
         }
     } catch (const store::StoreError& e) {
-        reportStoreError(e);
+        store::showStoreError(e);
     }
 }
 

@@ -1,0 +1,13 @@
+#include "store/ErrorBox.h"
+
+#include "platform/MessageBox.h"
+#include "store/StoreError.h"
+
+namespace store {
+
+void showStoreError(const StoreError& error) {
+    platform::MsgBox(QStringLiteral("<%1>%2").arg(error.number()).arg(error.text()), platform::MsgButtons::Ok,
+                     platform::MsgIcon::Critical, QStringLiteral("ご確認"));
+}
+
+} // namespace store
