@@ -45,9 +45,11 @@ double timeMedian(int runs, const std::function<void(int)>& call) {
 
 long peakKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
 }
 
@@ -63,7 +65,8 @@ int startOnce(int argc, char** argv, const QString& folder) {
     setUpApplication();
     platform::setProgramFolder(folder);
     shell::Form1 form;
-    if (form.Form_Load() != shell::Form1::LoadResult::Loaded) return 1;
+    if (form.Form_Load() != shell::Form1::LoadResult::Loaded)
+        return 1;
     form.show();
     QApplication::processEvents();
     std::printf("shown %ld\n", peakKilobytes());
@@ -82,7 +85,8 @@ QString copyDatabase(const QString& source, const QTemporaryDir& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && QByteArray(argv[1]) == "--start-once")
         return startOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc < 2) {
@@ -124,7 +128,8 @@ int main(int argc, char** argv) {
     copyDatabase(database, folder);
     platform::setProgramFolder(folder.path());
     shell::Form1 form;
-    if (form.Form_Load() != shell::Form1::LoadResult::Loaded) return 1;
+    if (form.Form_Load() != shell::Form1::LoadResult::Loaded)
+        return 1;
     form.show();
     QApplication::processEvents();
     service::ServiceRecordPage* page = form.servicePage();

@@ -10,7 +10,8 @@ ImageBox::ImageBox(QWidget* parent) : QLabel(parent) {
 }
 
 void ImageBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
 }
 
 void ImageBox::mouseMoveEvent(QMouseEvent*) {

@@ -28,7 +28,8 @@ void setMsgBoxParent(QWidget* parent) {
 
 MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
     const MsgRequest request{text, buttons, icon, title};
-    if (responder()) return responder()(request);
+    if (responder())
+        return responder()(request);
 
     QMessageBox box(boxParent());
     box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
@@ -71,10 +72,14 @@ MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    if (clicked && clicked == yes) return MsgAnswer::Yes;
-    if (clicked && clicked == no) return MsgAnswer::No;
-    if (clicked && clicked == ok) return MsgAnswer::Ok;
-    if (cancel) return MsgAnswer::Cancel;
+    if (clicked && clicked == yes)
+        return MsgAnswer::Yes;
+    if (clicked && clicked == no)
+        return MsgAnswer::No;
+    if (clicked && clicked == ok)
+        return MsgAnswer::Ok;
+    if (cancel)
+        return MsgAnswer::Cancel;
     return no ? MsgAnswer::No : MsgAnswer::Ok;
 }
 

@@ -15,7 +15,8 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), m_backColor(palette()
 }
 
 void PictureBox::setBackColor(const QColor& color) {
-    if (m_backColor == color) return;
+    if (m_backColor == color)
+        return;
     m_backColor = color;
     resetCanvas();
 }
@@ -92,7 +93,8 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, bool filled) {
 
 bool PictureBox::LoadPicture(const QString& path) {
     QImage image;
-    if (!image.load(path)) return false;
+    if (!image.load(path))
+        return false;
     setPicture(image);
     return true;
 }

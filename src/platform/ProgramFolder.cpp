@@ -12,7 +12,8 @@ QString& overriddenFolder() {
 } // namespace
 
 QString programFolder() {
-    if (!overriddenFolder().isEmpty()) return overriddenFolder();
+    if (!overriddenFolder().isEmpty())
+        return overriddenFolder();
     return QCoreApplication::applicationDirPath();
 }
 
@@ -21,8 +22,10 @@ void setProgramFolder(const QString& folder) {
 }
 
 QString joinPath(const QString& folder, const QString& name) {
-    if (folder.isEmpty()) return name;
-    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
+    if (folder.isEmpty())
+        return name;
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
     return folder + QLatin1Char('/') + name;
 }
 

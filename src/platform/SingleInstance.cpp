@@ -22,7 +22,8 @@ QString SingleInstance::serverNameFor(const QString& folder) {
 bool SingleInstance::askRunningCopy() {
     QLocalSocket socket;
     socket.connectToServer(m_name);
-    if (!socket.waitForConnected(500)) return false;
+    if (!socket.waitForConnected(500))
+        return false;
     socket.write("activate\n");
     socket.waitForBytesWritten(500);
     socket.disconnectFromServer();
@@ -30,8 +31,10 @@ bool SingleInstance::askRunningCopy() {
 }
 
 bool SingleInstance::acquire() {
-    if (m_server) return true;
-    if (askRunningCopy()) return false;
+    if (m_server)
+        return true;
+    if (askRunningCopy())
+        return false;
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_name)) {

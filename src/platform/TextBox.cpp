@@ -25,7 +25,8 @@ void TextBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
-    if (hasSelectedText() && !(event->buttons() & Qt::LeftButton)) return;
+    if (hasSelectedText() && !(event->buttons() & Qt::LeftButton))
+        return;
     QLineEdit::mouseMoveEvent(event);
 }
 

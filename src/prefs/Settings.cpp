@@ -25,7 +25,8 @@ constexpr int defaultSizes[store::FontAreaCount] = {10, 14, 9, 14, 9};
 
 // A value goes on one line whatever it holds, so the file keeps its 52 lines.
 QString oneLine(const QString& value) {
-    if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n'))) return value;
+    if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')))
+        return value;
     QString line = value;
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -69,9 +70,11 @@ QByteArray encodeCharacter(QStringView character) {
 // becomes its look-alike or "?" instead, as Windows writes it. Empty when this Qt has no Shift_JIS.
 QByteArray encodeFileText(const QString& text) {
     QStringEncoder encoder(fileEncoding, QStringConverter::Flag::Stateless);
-    if (!encoder.isValid()) return {};
+    if (!encoder.isValid())
+        return {};
     QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError()) return bytes;
+    if (!encoder.hasError())
+        return bytes;
 
     bytes.clear();
     for (qsizetype i = 0; i < text.size();) {
@@ -93,7 +96,8 @@ QByteArray encodeFileText(const QString& text) {
 // The file is Shift_JIS. A file someone saved as UTF-8 in a Linux editor is taken as UTF-8: a BOM says so,
 // and Japanese Shift_JIS text is never valid UTF-8 as a whole (its kana start with bare 0x82 and 0x83).
 QString decodeFileText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     bool ascii = true;
     for (const char byte : bytes) {
         if (static_cast<unsigned char>(byte) >= 0x80) {
@@ -101,12 +105,15 @@ QString decodeFileText(const QByteArray& bytes) {
             break;
         }
     }
-    if (ascii) return QString::fromLatin1(bytes);
+    if (ascii)
+        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
+    if (!utf8.hasError())
+        return text;
     QStringDecoder shiftJis(fileEncoding, QStringConverter::Flag::Stateless);
-    if (!shiftJis.isValid()) return QString::fromLatin1(bytes); // the keys are ASCII and still read
+    if (!shiftJis.isValid())
+        return QString::fromLatin1(bytes); // the keys are ASCII and still read
     return shiftJis.decode(bytes);
 }
 
@@ -117,7 +124,8 @@ bool fontKey(QStringView line, int* area, int* index) {
         return false;
     const char16_t record = line[3].unicode();
     const char16_t value = line[5].unicode();
-    if (record < u'1' || record > u'5' || value < u'0' || value > u'6') return false;
+    if (record < u'1' || record > u'5' || value < u'0' || value > u'6')
+        return false;
     *area = record - u'1';
     *index = value - u'0';
     return true;
@@ -125,9 +133,11 @@ bool fontKey(QStringView line, int* area, int* index) {
 
 // A key of the export record, "d101(0)=" to "d101(4)=".
 bool exportKey(QStringView line, int* index) {
-    if (!line.startsWith(u"d101(") || line.size() < 8 || line[6] != u')' || line[7] != u'=') return false;
+    if (!line.startsWith(u"d101(") || line.size() < 8 || line[6] != u')' || line[7] != u'=')
+        return false;
     const char16_t value = line[5].unicode();
-    if (value < u'0' || value > u'4') return false;
+    if (value < u'0' || value > u'4')
+        return false;
     *index = value - u'0';
     return true;
 }
@@ -136,13 +146,16 @@ std::optional<qint64> parseInteger(QStringView text) {
     text = text.trimmed();
     qsizetype i = 0;
     const bool negative = !text.isEmpty() && text[0] == u'-';
-    if (!text.isEmpty() && (text[0] == u'-' || text[0] == u'+')) ++i;
-    if (i == text.size()) return std::nullopt;
+    if (!text.isEmpty() && (text[0] == u'-' || text[0] == u'+'))
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
     constexpr qint64 huge = qint64(1) << 40; // past every range the callers accept
     qint64 value = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return std::nullopt;
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
         value = qMin(value * 10 + (c - u'0'), huge);
     }
     return negative ? -value : value;
@@ -151,14 +164,17 @@ std::optional<qint64> parseInteger(QStringView text) {
 std::optional<double> parsePointSize(QStringView text) {
     bool ok = false;
     const double size = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(size) || size <= 0 || size > 2048) return std::nullopt;
+    if (!ok || !std::isfinite(size) || size <= 0 || size > 2048)
+        return std::nullopt;
     return size;
 }
 
 template <typename T, typename Parse>
 T valueOrDefault(const QString& value, const QString& fallback, Parse parse, T lastResort) {
-    if (const auto parsed = parse(value)) return *parsed;
-    if (const auto parsed = parse(fallback)) return *parsed;
+    if (const auto parsed = parse(value))
+        return *parsed;
+    if (const auto parsed = parse(fallback))
+        return *parsed;
     return lastResort;
 }
 
@@ -226,9 +242,11 @@ QByteArray defaultSettingsBytes() {
 
 bool writeSettings(const QString& path, const store::Preferences& prefs, MusicSpelling music) {
     const QByteArray bytes = settingsBytes(prefs, music);
-    if (bytes.isEmpty() || path.isEmpty()) return false;
+    if (bytes.isEmpty() || path.isEmpty())
+        return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
@@ -252,17 +270,21 @@ void readSettingsBytes(const QByteArray& bytes, store::Preferences& prefs) {
         const QStringView line = all.mid(start, end - start);
         start = end + (end + 1 < all.size() && all[end] == u'\r' && all[end + 1] == u'\n' ? 2 : 1);
 
-        if (line.isEmpty() || line[0] == u'[') continue;
+        if (line.isEmpty() || line[0] == u'[')
+            continue;
         int area = 0;
         int index = 0;
         if (fontKey(line, &area, &index)) {
             prefs.fonts[area].values[index] = line.mid(8).toString();
         } else if (line.startsWith(u"moku=")) {
-            if (const auto goal = parseInt16(line.mid(5))) prefs.goal = *goal;
+            if (const auto goal = parseInt16(line.mid(5)))
+                prefs.goal = *goal;
         } else if (line.startsWith(u"midi=")) {
-            if (const auto music = parseBoolean(line.mid(5))) prefs.music = *music;
+            if (const auto music = parseBoolean(line.mid(5)))
+                prefs.music = *music;
         } else if (line.startsWith(u"deza=")) {
-            if (const auto theme = parseInt16(line.mid(5))) prefs.theme = *theme;
+            if (const auto theme = parseInt16(line.mid(5)))
+                prefs.theme = *theme;
         } else if (exportKey(line, &index)) {
             prefs.exportRecord[index] = line.mid(8).toString();
         }
@@ -271,7 +293,8 @@ void readSettingsBytes(const QByteArray& bytes, store::Preferences& prefs) {
 
 bool readSettings(const QString& path, store::Preferences& prefs) {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
     readSettingsBytes(file.readAll(), prefs);
     return true;
 }
@@ -314,15 +337,19 @@ QString settingsNoticeCaption() {
 
 std::optional<int> parseInt16(QStringView text) {
     const auto value = parseInteger(text);
-    if (!value || *value < -32768 || *value > 32767) return std::nullopt;
+    if (!value || *value < -32768 || *value > 32767)
+        return std::nullopt;
     return int(*value);
 }
 
 std::optional<bool> parseBoolean(QStringView text) {
     text = text.trimmed();
-    if (text.compare(u"true", Qt::CaseInsensitive) == 0) return true;
-    if (text.compare(u"false", Qt::CaseInsensitive) == 0) return false;
-    if (const auto number = parseInteger(text)) return *number != 0;
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto number = parseInteger(text))
+        return *number != 0;
     return std::nullopt;
 }
 
@@ -351,7 +378,8 @@ QFont fontFromRecord(const store::FontRecord& record, const store::FontRecord& d
 QColor colorFromRecord(const store::FontRecord& record, const store::FontRecord& defaults) {
     const auto colour = [](const QString& text) -> std::optional<int> {
         const auto number = parseInteger(text);
-        if (!number || *number < 0 || *number > 0xFFFFFF) return std::nullopt;
+        if (!number || *number < 0 || *number > 0xFFFFFF)
+            return std::nullopt;
         return int(*number);
     };
     return colorFromNumber(valueOrDefault<int>(record.values[6], defaults.values[6], colour, 0));

@@ -65,7 +65,8 @@ ReviewPage::ReviewPage(store::SharedState& state, QWidget* parent) : QFrame(pare
 }
 
 void ReviewPage::runClickHandler(QListWidget* list) {
-    if (!m_state.eventEnable) return;
+    if (!m_state.eventEnable)
+        return;
     if (list == List1)
         List1_Click();
     else if (list == List2)
@@ -78,7 +79,8 @@ void ReviewPage::chooseItem(QListWidget* list, int row) {
     {
         const QSignalBlocker blocker(list);
         list->setCurrentRow(row);
-        if (row < 0) list->clearSelection();
+        if (row < 0)
+            list->clearSelection();
     }
     runClickHandler(list);
 }
@@ -98,7 +100,8 @@ void ReviewPage::openOn(int serviceYear, int month) {
 
 void ReviewPage::List1_Click() {
     QListWidgetItem* item = List1->currentItem();
-    if (!item) return;
+    if (!item)
+        return;
     m_state.reviewYear = item->text().trimmed().toInt();
     chooseItem(List2, -1);
     chooseItem(List3, -1);
@@ -107,7 +110,8 @@ void ReviewPage::List1_Click() {
 
 void ReviewPage::List2_Click() {
     QListWidgetItem* item = List2->currentItem();
-    if (!item) return;
+    if (!item)
+        return;
     const QString text = item->text().trimmed();
     m_state.reviewMonth = text.left(text.indexOf(QStringLiteral("月"))).toInt();
     chooseItem(List3, -1);
@@ -128,7 +132,8 @@ void ReviewPage::List3_Click() {
 }
 
 void ReviewPage::ShowMonthTotals() {
-    if (m_state.selectedYear == 0) return;
+    if (m_state.selectedYear == 0)
+        return;
     // Values typed into the day's boxes reach its row before the rows are added up.
     m_state.Data1->UpdateRecord();
     const auto totals = service::sumServiceRows(databasePath(), m_state.reviewYear, m_state.reviewMonth);
@@ -136,7 +141,8 @@ void ReviewPage::ShowMonthTotals() {
 }
 
 void ReviewPage::ShowServiceYearTotals() {
-    if (m_state.selectedYear == 0) return;
+    if (m_state.selectedYear == 0)
+        return;
     m_state.Data1->UpdateRecord();
     const auto totals = service::sumServiceRows(databasePath(), m_state.reviewYear, std::nullopt);
     Text4->setText(service::serviceYearTotalsText(m_state.reviewYear, m_state.prefs.goal, totals));

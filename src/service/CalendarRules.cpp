@@ -62,7 +62,8 @@ QString dayNumberText(int day) {
 QString weekdayText(int weekday) {
     static const char16_t* const names[] = {u"（日）", u"（月）", u"（火）", u"（水）",
                                             u"（木）", u"（金）", u"（土）"};
-    if (weekday < 1 || weekday > 7) return QString();
+    if (weekday < 1 || weekday > 7)
+        return QString();
     return QString::fromUtf16(names[weekday - 1]);
 }
 

@@ -7,14 +7,17 @@ namespace service {
 QString normaliseDigits(const QString& text) {
     QString out = text;
     for (QChar& c : out)
-        if (c.unicode() >= u'０' && c.unicode() <= u'９') c = QChar(u'0' + (c.unicode() - u'０'));
+        if (c.unicode() >= u'０' && c.unicode() <= u'９')
+            c = QChar(u'0' + (c.unicode() - u'０'));
     return out;
 }
 
 bool isDigits(const QString& text) {
-    if (text.isEmpty()) return false;
+    if (text.isEmpty())
+        return false;
     for (QChar c : text)
-        if (c < u'0' || c > u'9') return false;
+        if (c < u'0' || c > u'9')
+            return false;
     return true;
 }
 
@@ -29,14 +32,18 @@ TimeBoxes validateTime(int index, TimeBoxes boxes) {
         changed = QStringLiteral("0");
         return boxes;
     }
-    if (changed.size() > 2) changed = QStringLiteral("0");
-    if (numberValue(boxes.hours) > 24) boxes.hours = QStringLiteral("0");
-    if (numberValue(boxes.minutes) > 60) boxes.minutes = QStringLiteral("0");
+    if (changed.size() > 2)
+        changed = QStringLiteral("0");
+    if (numberValue(boxes.hours) > 24)
+        boxes.hours = QStringLiteral("0");
+    if (numberValue(boxes.minutes) > 60)
+        boxes.minutes = QStringLiteral("0");
     return boxes;
 }
 
 QString validateCount(const QString& text) {
-    if (!isDigits(text) || text.size() > 2) return QStringLiteral("0");
+    if (!isDigits(text) || text.size() > 2)
+        return QStringLiteral("0");
     return text;
 }
 

@@ -32,8 +32,10 @@ const QColor DarkRed(192, 0, 0);
 const QString Weekdays = QStringLiteral("日月火水木金土");
 
 QColor columnColour(int column) {
-    if (column == 0) return Red;
-    if (column == 6) return Blue;
+    if (column == 0)
+        return Red;
+    if (column == 6)
+        return Blue;
     return Qt::black;
 }
 
@@ -290,7 +292,8 @@ void ServiceRecordPage::Calender(int& year, int& month) {
 
 void ServiceRecordPage::GetDay(float x, float y) {
     const int day = dayAtPoint(x, y, m_cells, m_firstWeekday);
-    if (day >= 1 && day <= m_daysInMonth) MarkToday(day);
+    if (day >= 1 && day <= m_daysInMonth)
+        MarkToday(day);
 }
 
 void ServiceRecordPage::MarkToday(int day) {
@@ -319,10 +322,12 @@ void ServiceRecordPage::ChangeMonth(int delta) {
 }
 
 void ServiceRecordPage::dayClick(int paneOffset, double x, double y) {
-    if (!m_state.notebookShown[0]) return;
+    if (!m_state.notebookShown[0])
+        return;
     updateDayMinutes();
     DeleteEmptyDayRecord();
-    if (paneOffset != 0) ChangeMonth(paneOffset);
+    if (paneOffset != 0)
+        ChangeMonth(paneOffset);
     GetDay(static_cast<float>(x), static_cast<float>(y));
     focusHoursBox();
     ClearTimeCalculator();
@@ -369,7 +374,8 @@ void ServiceRecordPage::LoadDayRecord() {
             data1->Update();
             data1->MoveLast();
         }
-        if (Label12->text().isEmpty()) Label12->setText(Zero);
+        if (Label12->text().isEmpty())
+            Label12->setText(Zero);
         const int minutes = numberValue(Label12->text());
         store::withChangesSuppressed(m_state, [&] {
             Text1[0]->setText(QString::number(minutes / 60));
@@ -407,7 +413,8 @@ bool ServiceRecordPage::isDayEmpty() const {
 void ServiceRecordPage::DeleteEmptyDayRecord() {
     store::RecordSource* data1 = m_state.Data1;
     const int position = data1->AbsolutePosition();
-    if (isDayEmpty() && position >= 0 && position < data1->RecordCount()) data1->Delete();
+    if (isDayEmpty() && position >= 0 && position < data1->RecordCount())
+        data1->Delete();
 }
 
 void ServiceRecordPage::ClearTimeCalculator() {
@@ -430,7 +437,8 @@ void ServiceRecordPage::applyMemoFont(const QFont& font, const QColor& color) {
 // Entry boxes, palette and calculator
 
 void ServiceRecordPage::Text1_Change(int index) {
-    if (m_state.suppressChange) return;
+    if (m_state.suppressChange)
+        return;
     platform::TextBox* box = Text1[index];
     const QString typed = box->text();
     if (index <= 5) {
@@ -442,17 +450,22 @@ void ServiceRecordPage::Text1_Change(int index) {
     }
     if (index <= 1) {
         const TimeBoxes checked = validateTime(index, {Text1[0]->text(), Text1[1]->text()});
-        if (Text1[0]->text() != checked.hours) Text1[0]->setText(checked.hours);
-        if (Text1[1]->text() != checked.minutes) Text1[1]->setText(checked.minutes);
+        if (Text1[0]->text() != checked.hours)
+            Text1[0]->setText(checked.hours);
+        if (Text1[1]->text() != checked.minutes)
+            Text1[1]->setText(checked.minutes);
     } else if (index == 6) {
         const QString memo = validateMemo(typed);
-        if (memo != typed) box->setText(memo);
+        if (memo != typed)
+            box->setText(memo);
     } else {
         const QString count = validateCount(typed);
-        if (count != typed) box->setText(count);
+        if (count != typed)
+            box->setText(count);
     }
     // A lone 0 is selected, so the next key replaces it.
-    if (box->text() == Zero) box->selectAll();
+    if (box->text() == Zero)
+        box->selectAll();
 }
 
 void ServiceRecordPage::Text1_GotFocus(int index) {

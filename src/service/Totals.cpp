@@ -20,7 +20,8 @@ std::optional<Totals> sumServiceRows(const QString& databasePath, int serviceYea
         parameters << QString::number(*month);
     }
     const auto rows = store::selectRows(databasePath, sql, parameters);
-    if (rows.empty() || rows.front().value(0).toLongLong() == 0) return std::nullopt;
+    if (rows.empty() || rows.front().value(0).toLongLong() == 0)
+        return std::nullopt;
     const QVariantList& r = rows.front();
     Totals t;
     t.minutes = static_cast<qint64>(r.value(1).toDouble());
@@ -64,7 +65,8 @@ QString goalLine(int goal, const Totals& t) {
 
 QString monthTotalsText(int reviewYear, int reviewMonth, const std::optional<Totals>& totals) {
     QString text = monthTotalsHeading(reviewYear, reviewMonth);
-    if (totals) text += totalsValueLines(*totals);
+    if (totals)
+        text += totalsValueLines(*totals);
     return text;
 }
 
@@ -72,7 +74,8 @@ QString serviceYearTotalsText(int reviewYear, int goal, const std::optional<Tota
     QString text = serviceYearTotalsHeading(reviewYear);
     if (totals) {
         text += totalsValueLines(*totals);
-        if (goal != 0) text += goalLine(goal, *totals);
+        if (goal != 0)
+            text += goalLine(goal, *totals);
     }
     return text;
 }

@@ -17,12 +17,14 @@
 #include "store/Schema.h"
 #include "store/StoreError.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 
 using platform::px;
 using platform::twips;
@@ -204,7 +206,8 @@ void Form1::buildMenus() {
         // The menu keys work wherever the focus is, also inside a text box.
         action->setShortcutContext(Qt::WindowShortcut);
         a10x[i] = action;
-        if (i < 5) connect(action, &QAction::triggered, this, [this, i] { Image1_Click(i); });
+        if (i < 5)
+            connect(action, &QAction::triggered, this, [this, i] { Image1_Click(i); });
     }
     // The properties dialog arrives with its own module; until then the item stands disabled.
     a10x[5]->setEnabled(false);
@@ -220,11 +223,13 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     if (!m_instance->acquire()) {
         setWindowTitle(QStringLiteral("... duplicate instance."));
         platform::MsgBox(AlreadyRunning, platform::MsgButtons::Ok, platform::MsgIcon::None, Confirm);
-        if (splash) splash->close();
+        if (splash)
+            splash->close();
         return LoadResult::SecondInstance;
     }
     connect(m_instance, &platform::SingleInstance::activationRequested, this, [this] {
-        if (isMinimized()) showNormal();
+        if (isMinimized())
+            showNormal();
         raise();
         activateWindow();
     });
@@ -253,16 +258,19 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
         m_service->Calender(m_state.selectedYear, m_state.selectedMonth);
         const QString indexMap = platform::programFile(QStringLiteral("地図/0.jpg"));
         // A map picture that cannot be read leaves the map empty; it says nothing about the records.
-        if (QFileInfo::exists(indexMap) && Picture8->LoadPicture(indexMap)) Picture8->move(0, 0);
+        if (QFileInfo::exists(indexMap) && Picture8->LoadPicture(indexMap))
+            Picture8->move(0, 0);
         m_state.notebookShown[0] = true;
-        if (splash) splash->close();
+        if (splash)
+            splash->close();
         m_service->MarkToday(m_state.selectedDay);
     } catch (const std::exception&) {
         // The file is left exactly as it is: nothing is repaired or deleted.
         for (store::RecordSource* source : {m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4})
             source->Close();
         m_state.notebookShown[0] = false;
-        if (splash) splash->close();
+        if (splash)
+            splash->close();
         platform::MsgBox(DamagedData, platform::MsgButtons::Ok, platform::MsgIcon::None, QString());
         return LoadResult::DamagedData;
     }
@@ -299,14 +307,16 @@ void Form1::Form_Activate() {
 }
 
 bool Form1::Form_Unload() {
-    if (m_unloaded) return true;
+    if (m_unloaded)
+        return true;
     if (m_state.notebookShown[0]) {
         try {
             m_service->updateDayMinutes();
             store::RecordSource* data1 = m_state.Data1;
             const int position = data1->AbsolutePosition();
             if (m_service->isDayEmpty()) {
-                if (position >= 0 && position < data1->RecordCount()) data1->Delete();
+                if (position >= 0 && position < data1->RecordCount())
+                    data1->Delete();
             } else {
                 data1->UpdateRecord();
             }
@@ -340,7 +350,20 @@ void Form1::a107_Click() {
 
 void Form1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_unloaded) Form_Activate();
+    if (event->type() != QEvent::ActivationChange || m_unloaded)
+        return;
+    // Activation means what it meant on the classic desktop: the first one, and coming back from another window
+    // of this program (a dialog). Coming back from another program does not count, so a click into the memo box
+    // of the inactive window keeps the focus where the user put it.
+    if (isActiveWindow()) {
+        if (!m_activatedOnce || m_leftForOwnWindow)
+            Form_Activate();
+        m_activatedOnce = true;
+        m_leftForOwnWindow = false;
+    } else {
+        QWidget* next = QApplication::activeWindow();
+        m_leftForOwnWindow = next && !qobject_cast<QMessageBox*>(next);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -352,7 +375,8 @@ void Form1::resizeEvent(QResizeEvent* event) {
 }
 
 void Form1::Form_Resize() {
-    if (isMinimized()) return;
+    if (isMinimized())
+        return;
     const int outerWidth = twips(frameGeometry().width());
     const int innerWidth = twips(centralWidget()->width());
     const int innerHeight = twips(centralWidget()->height());
@@ -368,12 +392,14 @@ void Form1::setTitle(const QString& title) {
 }
 
 void Form1::restoreFromMaximised() {
-    if (isMaximized()) showNormal();
+    if (isMaximized())
+        showNormal();
 }
 
 void Form1::Image1_Click(int index) {
     try {
-        if (m_state.notebookShown[0]) m_service->updateDayMinutes();
+        if (m_state.notebookShown[0])
+            m_service->updateDayMinutes();
         for (int i = 0; i < 5; ++i) {
             Frame3[i]->hide();
             Image3[i]->hide();
@@ -382,7 +408,8 @@ void Form1::Image1_Click(int index) {
         Label20[0]->hide();
         Label20[1]->hide();
         Image1[5]->hide();
-        if (index < 0 || index > 5) return;
+        if (index < 0 || index > 5)
+            return;
         m_state.notebookShown[index] = true;
         m_state.suppressChange = true;
         m_state.eventEnable = true;

@@ -91,6 +91,8 @@ private:
     service::ServiceRecordPage* m_service = nullptr;
     review::ReviewPage* m_review = nullptr;
     bool m_unloaded = false;
+    bool m_activatedOnce = false;
+    bool m_leftForOwnWindow = false;
 };
 
 // The titles the notebooks show in the title strip.

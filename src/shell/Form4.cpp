@@ -23,14 +23,16 @@ Form4::Form4(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frameless
 
 void Form4::Form_Activate() {
     // Only the first activation arms the timer: the main window opens once.
-    if (m_armed) return;
+    if (m_armed)
+        return;
     m_armed = true;
     Timer1.start();
 }
 
 void Form4::Timer1_Timer() {
     Timer1.stop();
-    if (openMainWindow) openMainWindow();
+    if (openMainWindow)
+        openMainWindow();
 }
 
 void Form4::paintEvent(QPaintEvent*) {
@@ -58,7 +60,8 @@ void Form4::showEvent(QShowEvent* event) {
 
 void Form4::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
 }
 
 } // namespace shell

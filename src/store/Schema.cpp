@@ -55,7 +55,8 @@ const std::vector<TableDef>& schema() {
 
 const TableDef* findTable(const QString& name) {
     for (const TableDef& t : schema())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
     return nullptr;
 }
 

@@ -16,7 +16,8 @@ void openRecordSources(SharedState& state, const QString& path) {
         // Every field the notebooks bind to must be there.
         const QStringList present = source->fieldNames();
         for (const FieldDef& field : findTable(table)->fields)
-            if (!present.contains(field.name, Qt::CaseInsensitive)) throw StoreError(ErrNoSuchField, field.name);
+            if (!present.contains(field.name, Qt::CaseInsensitive))
+                throw StoreError(ErrNoSuchField, field.name);
     }
 }
 

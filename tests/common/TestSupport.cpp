@@ -26,7 +26,8 @@ ProgramFolder::ProgramFolder(const QDate& today) {
     platform::setToday(today);
     platform::setMsgResponder([this](const platform::MsgRequest& request) {
         messages << request;
-        if (!answers.isEmpty()) return answers.takeFirst();
+        if (!answers.isEmpty())
+            return answers.takeFirst();
         return request.buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::Yes : platform::MsgAnswer::Ok;
     });
 }
@@ -43,7 +44,8 @@ QString ProgramFolder::file(const QString& name) const {
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
@@ -55,7 +57,8 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (auto& [name, factory] : testsupport::registry()) {
         QObject* test = factory();
-        if (QTest::qExec(test, argc, argv) != 0) ++failed;
+        if (QTest::qExec(test, argc, argv) != 0)
+            ++failed;
         delete test;
     }
     return failed;

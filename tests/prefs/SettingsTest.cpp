@@ -47,11 +47,15 @@ QStringList describe(const Preferences& prefs) {
 
 // One value by its key ("t102(1)", "moku", "midi", "deza", "d101(0)") as text; midi as "true"/"false".
 QString valueOf(const Preferences& prefs, const QString& key) {
-    if (key == u"moku") return QString::number(prefs.goal);
-    if (key == u"deza") return QString::number(prefs.theme);
-    if (key == u"midi") return prefs.music ? QStringLiteral("true") : QStringLiteral("false");
+    if (key == u"moku")
+        return QString::number(prefs.goal);
+    if (key == u"deza")
+        return QString::number(prefs.theme);
+    if (key == u"midi")
+        return prefs.music ? QStringLiteral("true") : QStringLiteral("false");
     const int index = key.at(5).digitValue();
-    if (key.startsWith(u"d101")) return prefs.exportRecord[index];
+    if (key.startsWith(u"d101"))
+        return prefs.exportRecord[index];
     return prefs.fonts[key.at(3).digitValue() - 1].values[index];
 }
 
@@ -95,7 +99,8 @@ void makeWritable(const QString& folder) {
 
 QList<QByteArray> fileLines(const QByteArray& bytes) {
     QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
@@ -487,7 +492,8 @@ private slots:
         const auto restore = qScopeGuard([&] { makeWritable(folder.path()); });
         QString path;
         if (how == u"read-only") {
-            if (geteuid() == 0) QSKIP("permissions do not stop root");
+            if (geteuid() == 0)
+                QSKIP("permissions do not stop root");
             QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
             path = prefs::settingsPath();
         } else if (how == u"file") {
@@ -532,7 +538,8 @@ private slots:
 
     // A failed save leaves the file that was there.
     void failedSaveKeepsOldFile() {
-        if (geteuid() == 0) QSKIP("permissions do not stop root");
+        if (geteuid() == 0)
+            QSKIP("permissions do not stop root");
         testsupport::ProgramFolder folder;
         QVERIFY(prefs::WriteDefaultSettings());
         const auto restore = qScopeGuard([&] { makeWritable(folder.path()); });

@@ -509,6 +509,24 @@ private slots:
         QVERIFY(s.box(6)->font().bold());
     }
 
+    void comingBackFromAnotherProgramKeepsTheFocus() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        QVERIFY(QTest::qWaitForWindowActive(&s.form));
+        s.box(6)->setFocus();
+        // Away to another program and back: the memo keeps the focus.
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&s.form);
+        QVERIFY(s.box(6)->hasFocus());
+        // Back from a window of this program: the service record puts the focus in the hours box.
+        QWidget dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        s.box(6)->setFocus();
+        QApplication::setActiveWindow(&s.form);
+        QVERIFY(s.box(0)->hasFocus());
+    }
+
     void anUnreadableSettingsFileStillStartsWithDefaults() {
         Started s;
         // Something that is no settings file stands in its place.
