@@ -274,7 +274,9 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
         platform::MsgBox(DamagedData, platform::MsgButtons::Ok, platform::MsgIcon::None, QString());
         return LoadResult::DamagedData;
     }
+    // The window is activated as it opens: this is that first activation.
     Form_Activate();
+    m_activatedOnce = true;
     return LoadResult::Loaded;
 }
 
