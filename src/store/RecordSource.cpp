@@ -170,7 +170,7 @@ void RecordSource::Refresh() {
     endEdit();
     try {
         std::shared_ptr<Database> db = m_db;
-        if (!db || db->path() != m_path) db = Database::open(m_path);
+        if (!db || m_openedPath != m_path) db = Database::open(m_path);
         // The rows in memory still are the file's when nobody has written since they were read (our own writes
         // keep them current): reading 7,000 rows again on every day click would be wasted.
         const bool current = m_rows && db == m_db && m_rows->source == m_source && m_rows->parameters == m_parameters &&
@@ -182,6 +182,7 @@ void RecordSource::Refresh() {
             m_rows = RowSet::load(*db, m_source, m_parameters);
         }
         m_db = std::move(db);
+        m_openedPath = m_path;
     } catch (...) {
         release();
         throw;
@@ -583,12 +584,13 @@ void RecordSource::writeBack(bool rowIsGoing) {
         markControlsUnchanged(); // nothing here may be written: the edits in the controls are let go
         return;
     }
+    // A row about to be deleted has its controls checked (a rejected text stops the delete) but not saved.
     std::vector<Change> changes = takeControlChanges();
-    if (changes.empty()) return;
+    if (changes.empty() || rowIsGoing) return;
     RowSet& rows = *m_rows;
     std::vector<QVariant> row = rows.rowValues(*m_db, m_position);
     std::erase_if(changes, [&row](const Change& c) { return sameStoredValue(c.value, row[c.column]); });
-    if (changes.empty() || rowIsGoing) return;
+    if (changes.empty()) return;
     QStringList sets;
     QVariantList values;
     for (const Change& c : changes) {
