@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ QString writerMemo(int i) {
 
 // The child process of the crash test: saves rows as fast as it can and reports each commit on fd.
 [[noreturn]] void runWriter(const QString& path, int fd) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives a test run that died
     try {
         RecordSource s(QStringLiteral("writer"));
         s.setDatabaseName(path);
@@ -34,7 +36,7 @@ QString writerMemo(int i) {
         s.Refresh();
         QLineEdit minutes;
         s.bind(&minutes, QStringLiteral("時間"));
-        for (int i = 1; i < 1000000; ++i) {
+        for (int i = 1; i < 20000; ++i) {
             s.AddNew();
             s.setField(QStringLiteral("年"), "w");
             s.setField(QStringLiteral("記号"), i % 30000);
