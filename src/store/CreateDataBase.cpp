@@ -48,7 +48,8 @@ void createTables(const QString& path) {
             QSqlQuery query(db);
             // WAL keeps every commit atomic and the file whole when the process is killed; NORMAL leaves out the
             // fsync per commit that a save on every day click cannot afford.
-            QStringList steps{QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = NORMAL")};
+            QStringList steps{QStringLiteral("PRAGMA journal_mode = WAL"),
+                              QStringLiteral("PRAGMA synchronous = NORMAL")};
             for (const TableDef& table : schema())
                 steps << createTableSql(table);
             for (const QString& sql : steps) {
@@ -62,8 +63,7 @@ void createTables(const QString& path) {
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    if (failure)
-        throw *failure;
+    if (failure) throw *failure;
 }
 
 } // namespace

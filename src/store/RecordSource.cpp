@@ -3,123 +3,22 @@
 #include "store/Database.h"
 #include "store/FieldValues.h"
 #include "store/RowSet.h"
+#include "store/SqlNames.h"
 #include "store/StoreError.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextEdit>
 #include <algorithm>
+#include <optional>
 
 namespace store {
 
 namespace {
-
-QString quoted(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-// A table name as a row source may spell it: bare, "quoted" or [bracketed].
-QString bareName(const QString& name) {
-    const QString t = name.trimmed();
-    if (t.size() >= 2 && ((t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'))) ||
-                          (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))))
-        return t.mid(1, t.size() - 2);
-    return t;
-}
-
-bool isSelect(const QString& source) {
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
-    return select.match(source).hasMatch();
-}
-
-// What a row source reads and whether its rows can be written.
-struct SourceShape {
-    QString sql;
-    const TableDef* table = nullptr; // the table the columns come from, when known
-    bool updatable = false;          // a whole table or SELECT * of one table
-    bool wholeTable = false;
-};
-
-SourceShape shapeOf(const QString& source) {
-    SourceShape shape;
-    if (!isSelect(source)) {
-        // A table: only names of the schema reach the SQL text.
-        shape.table = findTable(bareName(source));
-        if (!shape.table)
-            throw StoreError(ErrNoSuchTable,
-                             QStringLiteral("入力テーブルまたはクエリ '%1' が見つかりません。").arg(source.trimmed()));
-        shape.sql = QStringLiteral("SELECT * FROM ") + quoted(shape.table->name);
-        shape.updatable = true;
-        shape.wholeTable = true;
-        return shape;
-    }
-    shape.sql = source;
-    static const QRegularExpression selectAll(
-        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|[^\\s\"\\[\\];,()]+)\\s*"
-                       "(?:(?:WHERE|ORDER\\s+BY)\\b.*)?$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|[^\\s\"\\[\\];,()]+)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch m = selectAll.match(source); m.hasMatch()) {
-        shape.table = findTable(bareName(m.captured(1)));
-        shape.updatable = shape.table != nullptr;
-    } else if (const QRegularExpressionMatch f = from.match(source); f.hasMatch()) {
-        shape.table = findTable(bareName(f.captured(1)));
-    }
-    return shape;
-}
-
-const FieldDef* fieldOf(const TableDef* table, const QString& name) {
-    if (!table)
-        return nullptr;
-    for (const FieldDef& f : table->fields)
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &f;
-    return nullptr;
-}
-
-std::shared_ptr<RowSet> loadRows(Database& db, const QString& source, const QVariantList& parameters) {
-    const SourceShape shape = shapeOf(source);
-    auto rows = std::make_shared<RowSet>();
-    rows->source = source;
-    rows->parameters = parameters;
-    // Asked before reading: a commit in between makes the rows newer than their generation, never older.
-    rows->generation = db.generation();
-    QSqlQuery& query = db.statement(shape.sql);
-    db.execute(query, shape.wholeTable ? QVariantList() : parameters);
-    const QSqlRecord record = query.record();
-    const int columns = record.count();
-    for (int i = 0; i < columns; ++i) {
-        rows->names << record.fieldName(i);
-        rows->fields.push_back(fieldOf(shape.table, record.fieldName(i)));
-    }
-    if (shape.updatable) {
-        const int id = rows->column(QStringLiteral("ID"));
-        if (id >= 0 && rows->fields[id] && rows->fields[id]->type == FieldType::AutoNumber) {
-            rows->table = shape.table;
-            rows->idColumn = id;
-            rows->wholeTable = shape.wholeTable;
-        }
-    }
-    while (query.next()) {
-        std::vector<QVariant> row(columns);
-        for (int i = 0; i < columns; ++i) {
-            QVariant v = query.value(i);
-            if (!v.isNull())
-                row[i] = std::move(v);
-        }
-        rows->rows.push_back(std::move(row));
-    }
-    query.finish();
-    return rows;
-}
 
 FieldType typeOf(const RowSet& rows, int column) {
     const FieldDef* f = rows.fields[column];
@@ -127,23 +26,17 @@ FieldType typeOf(const RowSet& rows, int column) {
 }
 
 QString controlText(const QWidget* control) {
-    if (auto* e = qobject_cast<const QLineEdit*>(control))
-        return e->text();
-    if (auto* l = qobject_cast<const QLabel*>(control))
-        return l->text();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(control))
-        return p->toPlainText();
-    if (auto* t = qobject_cast<const QTextEdit*>(control))
-        return t->toPlainText();
-    if (auto* c = qobject_cast<const QComboBox*>(control))
-        return c->currentText();
+    if (auto* e = qobject_cast<const QLineEdit*>(control)) return e->text();
+    if (auto* l = qobject_cast<const QLabel*>(control)) return l->text();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(control)) return p->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(control)) return t->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(control)) return c->currentText();
     return control->property("text").toString();
 }
 
 // Sets the text only when it differs, so change handlers fire only for a real change.
 void setControlText(QWidget* control, const QString& text) {
-    if (controlText(control) == text)
-        return;
+    if (controlText(control) == text) return;
     if (auto* e = qobject_cast<QLineEdit*>(control))
         e->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(control))
@@ -164,8 +57,10 @@ bool isNumberType(const QVariant& v) {
     case QMetaType::Int:
     case QMetaType::Double:
     case QMetaType::ULongLong:
-    case QMetaType::UInt: return true;
-    default: return false;
+    case QMetaType::UInt:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -178,24 +73,24 @@ struct Matcher {
     QString text;
 
     bool matches(const QVariant& v) const {
-        if (!v.isValid())
-            return false; // null equals nothing, as in SQL
+        if (!v.isValid()) return false; // null equals nothing, as in SQL
         const bool isString = v.typeId() == QMetaType::QString;
         switch (kind) {
-        case Never: return false;
+        case Never:
+            return false;
         case Number:
+            if (v.typeId() == QMetaType::LongLong)
+                return double(*static_cast<const qlonglong*>(v.constData())) == number;
             if (isString) {
                 const std::optional<double> n = parseNumber(*static_cast<const QString*>(v.constData()));
                 return n && *n == number;
             }
             return v.toDouble() == number;
         case Text:
-            if (isString)
-                return equalsNoCase(*static_cast<const QString*>(v.constData()), text);
+            if (isString) return equalsNoCase(*static_cast<const QString*>(v.constData()), text);
             return equalsNoCase(displayText(v), text);
         case Either:
-            if (!isString && hasNumber && isNumberType(v))
-                return v.toDouble() == number;
+            if (!isString && hasNumber && isNumberType(v)) return v.toDouble() == number;
             return equalsNoCase(isString ? *static_cast<const QString*>(v.constData()) : displayText(v), text);
         }
         return false;
@@ -211,7 +106,8 @@ std::vector<Matcher> prepareMatchers(const RowSet& rows, const Criteria& criteri
             throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(c.field));
         if (!c.value.isValid() || c.value.isNull()) {
             m.kind = Matcher::Never;
-        } else if (const FieldDef* f = rows.fields[m.column]; f && f->type != FieldType::Text && f->type != FieldType::Memo) {
+        } else if (const FieldDef* f = rows.fields[m.column];
+                   f && f->type != FieldType::Text && f->type != FieldType::Memo) {
             m.kind = Matcher::Number;
             const std::optional<double> n =
                 isNumberType(c.value) ? std::optional<double>(c.value.toDouble()) : parseNumber(c.value.toString());
@@ -224,8 +120,8 @@ std::vector<Matcher> prepareMatchers(const RowSet& rows, const Criteria& criteri
             m.kind = f ? Matcher::Text : Matcher::Either;
             m.text = displayText(c.value);
             if (!f) {
-                const std::optional<double> n = isNumberType(c.value) ? std::optional<double>(c.value.toDouble())
-                                                                      : parseNumber(m.text);
+                const std::optional<double> n =
+                    isNumberType(c.value) ? std::optional<double>(c.value.toDouble()) : parseNumber(m.text);
                 m.hasNumber = n.has_value();
                 m.number = n.value_or(0);
             }
@@ -235,11 +131,15 @@ std::vector<Matcher> prepareMatchers(const RowSet& rows, const Criteria& criteri
     return matchers;
 }
 
-QString errorText(const char* text) { return QString::fromUtf8(text); }
+QString errorText(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
-RecordSource::RecordSource(const QString& name, QObject* parent) : QObject(parent) { setObjectName(name); }
+RecordSource::RecordSource(const QString& name, QObject* parent) : QObject(parent) {
+    setObjectName(name);
+}
 
 RecordSource::~RecordSource() {
     try {
@@ -250,31 +150,39 @@ RecordSource::~RecordSource() {
     release();
 }
 
-void RecordSource::setDatabaseName(const QString& path) { m_path = path; }
-QString RecordSource::databaseName() const { return m_path; }
+void RecordSource::setDatabaseName(const QString& path) {
+    m_path = path;
+}
+QString RecordSource::databaseName() const {
+    return m_path;
+}
 
 void RecordSource::setRecordSource(const QString& tableOrSelect, const QVariantList& parameters) {
     m_source = tableOrSelect;
     m_parameters = parameters;
 }
-QString RecordSource::recordSource() const { return m_source; }
+QString RecordSource::recordSource() const {
+    return m_source;
+}
 
 void RecordSource::Refresh() {
     writeBack();
     endEdit();
     try {
         std::shared_ptr<Database> db = m_db;
-        if (!db || db->path() != m_path)
-            db = Database::open(m_path);
+        if (!db || m_openedPath != m_path) db = Database::open(m_path);
         // The rows in memory still are the file's when nobody has written since they were read (our own writes
         // keep them current): reading 7,000 rows again on every day click would be wasted.
-        const bool current = m_rows && db == m_db && m_rows->source == m_source &&
-                             m_rows->parameters == m_parameters && m_rows->generation == db->generation();
-        if (!current) {
+        const bool current = m_rows && db == m_db && m_rows->source == m_source && m_rows->parameters == m_parameters &&
+                             m_rows->generation == db->generation();
+        if (current)
+            m_rows->resetRowReads();
+        else {
             m_rows.reset();
-            m_rows = loadRows(*db, m_source, m_parameters);
+            m_rows = RowSet::load(*db, m_source, m_parameters);
         }
         m_db = std::move(db);
+        m_openedPath = m_path;
     } catch (...) {
         release();
         throw;
@@ -288,8 +196,7 @@ void RecordSource::Refresh() {
 }
 
 void RecordSource::Close() {
-    if (!isOpen())
-        return;
+    if (!isOpen()) return;
     writeBack();
     release();
 }
@@ -303,17 +210,29 @@ void RecordSource::release() {
     setPlace(Place::Nowhere);
 }
 
-bool RecordSource::isOpen() const { return m_rows != nullptr; }
+bool RecordSource::isOpen() const {
+    return m_rows != nullptr;
+}
 
-int RecordSource::RecordCount() const { return m_rows ? m_rows->count() : 0; }
+int RecordSource::RecordCount() const {
+    return m_rows ? m_rows->count() : 0;
+}
 
-int RecordSource::AbsolutePosition() const { return m_place == Place::Row ? m_position : -1; }
+int RecordSource::AbsolutePosition() const {
+    return m_place == Place::Row ? m_position : -1;
+}
 
-bool RecordSource::BOF() const { return RecordCount() == 0 || m_place == Place::BeforeFirst; }
+bool RecordSource::BOF() const {
+    return RecordCount() == 0 || m_place == Place::BeforeFirst;
+}
 
-bool RecordSource::isEOF() const { return RecordCount() == 0 || m_place == Place::AfterLast; }
+bool RecordSource::isEOF() const {
+    return RecordCount() == 0 || m_place == Place::AfterLast;
+}
 
-bool RecordSource::hasCurrentRow() const { return m_rows && m_place == Place::Row; }
+bool RecordSource::hasCurrentRow() const {
+    return m_rows && m_place == Place::Row;
+}
 
 void RecordSource::setPlace(Place place, int position) {
     m_place = place;
@@ -343,25 +262,38 @@ void RecordSource::MoveLast() {
     moveTo(RecordCount() == 0 ? 0 : RecordCount() - 1);
 }
 
-void RecordSource::MoveNext() { Move(1); }
+void RecordSource::MoveNext() {
+    Move(1);
+}
 
-void RecordSource::MovePrevious() { Move(-1); }
+void RecordSource::MovePrevious() {
+    Move(-1);
+}
 
 void RecordSource::Move(int rows) {
     requireOpen();
     writeBack();
     int from = 0;
     switch (m_place) {
-    case Place::Row: from = m_position; break;
-    case Place::BeforeFirst: from = -1; break;
-    case Place::AfterLast: from = RecordCount(); break;
+    case Place::Row:
+        from = m_position;
+        break;
+    case Place::BeforeFirst:
+        from = -1;
+        break;
+    case Place::AfterLast:
+        from = RecordCount();
+        break;
     // The gap lies between row m_position - 1 and row m_position.
-    case Place::Gap: from = rows > 0 ? m_position - 1 : m_position; break;
+    case Place::Gap:
+        from = rows > 0 ? m_position - 1 : m_position;
+        break;
     // After a failed find: forward from the top, backward from the end.
-    case Place::Nowhere: from = rows >= 0 ? -1 : RecordCount(); break;
+    case Place::Nowhere:
+        from = rows >= 0 ? -1 : RecordCount();
+        break;
     }
-    if (rows == 0 && m_place != Place::Row)
-        return;
+    if (rows == 0 && m_place != Place::Row) return;
     moveTo(from + rows);
 }
 
@@ -383,11 +315,19 @@ void RecordSource::FindNext(const Criteria& criteria) {
     writeBack();
     int start = 0;
     switch (m_place) {
-    case Place::Row: start = m_position + 1; break;
-    case Place::Gap: start = m_position; break;
-    case Place::AfterLast: start = RecordCount(); break;
+    case Place::Row:
+        start = m_position + 1;
+        break;
+    case Place::Gap:
+        start = m_position;
+        break;
+    case Place::AfterLast:
+        start = RecordCount();
+        break;
     case Place::BeforeFirst:
-    case Place::Nowhere: start = 0; break;
+    case Place::Nowhere:
+        start = 0;
+        break;
     }
     const int found = findFrom(start, criteria);
     m_noMatch = found < 0;
@@ -401,22 +341,45 @@ void RecordSource::FindNext(const Criteria& criteria) {
 
 int RecordSource::findFrom(int start, const Criteria& criteria) const {
     const std::vector<Matcher> matchers = prepareMatchers(*m_rows, criteria);
-    const auto& rows = m_rows->rows;
-    for (int i = std::max(start, 0), n = int(rows.size()); i < n; ++i) {
-        const std::vector<QVariant>& row = rows[i];
+    std::vector<int> columns;
+    for (const Matcher& m : matchers)
+        columns.push_back(m.column);
+    m_rows->needColumns(*m_db, columns);
+    RowSet& rows = *m_rows;
+    // Text terms first compare the folded-text keys, which are small and lie together; a text is looked at
+    // only where every key matches.
+    struct Key {
+        const quint32* keys;
+        quint32 key;
+    };
+    std::vector<Key> keys;
+    for (const Matcher& m : matchers) {
+        if (m.kind == Matcher::Never) return -1;
+        if (m.kind == Matcher::Text)
+            keys.push_back({rows.textKeys(m.column).data(), RowSet::textKey(QStringView(m.text))});
+    }
+    for (int i = std::max(start, 0), n = rows.count(); i < n; ++i) {
+        const int slot = rows.slotOf(i);
         bool all = true;
-        for (const Matcher& m : matchers)
-            if (!m.matches(row[m.column])) {
+        for (const Key& k : keys)
+            if (k.keys[slot] != k.key) {
                 all = false;
                 break;
             }
-        if (all)
-            return i;
+        if (!all) continue;
+        for (const Matcher& m : matchers)
+            if (!m.matches(rows.cell(i, m.column))) {
+                all = false;
+                break;
+            }
+        if (all) return i;
     }
     return -1;
 }
 
-bool RecordSource::NoMatch() const { return m_noMatch; }
+bool RecordSource::NoMatch() const {
+    return m_noMatch;
+}
 
 void RecordSource::AddNew() {
     requireOpen();
@@ -427,8 +390,7 @@ void RecordSource::AddNew() {
     m_buffer.assign(m_rows->names.size(), QVariant());
     m_editMode = EditMode::Adding;
     for (Binding& b : m_bindings) {
-        if (!b.control)
-            continue;
+        if (!b.control) continue;
         setControlText(b.control, QString());
         b.shown = QString();
     }
@@ -437,10 +399,9 @@ void RecordSource::AddNew() {
 void RecordSource::Edit() {
     requireOpen();
     requireWritable();
-    if (m_editMode != EditMode::None)
-        writeBack();
+    if (m_editMode != EditMode::None) writeBack();
     requireCurrent();
-    m_buffer = m_rows->rows[m_position];
+    m_buffer = m_rows->rowValues(*m_db, m_position);
     m_editMode = EditMode::Editing;
 }
 
@@ -449,8 +410,7 @@ void RecordSource::setField(const QString& field, const QVariant& value) {
     if (m_editMode == EditMode::None)
         throw StoreError(ErrNoEdit, errorText("AddNew または Edit の後でなければ値を変更できません。"));
     const int column = m_rows->column(field);
-    if (column < 0)
-        throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(field));
+    if (column < 0) throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(field));
     m_buffer[column] = toStoredValue(typeOf(*m_rows, column), value, m_rows->names[column]);
 }
 
@@ -470,16 +430,16 @@ void RecordSource::Update() {
             QVariantList values;
             for (int i = 0; i < int(rows.names.size()); ++i) {
                 const FieldDef* f = rows.fields[i];
-                if (!f || f->type == FieldType::AutoNumber)
-                    continue;
-                names << quoted(f->name);
+                if (!f || f->type == FieldType::AutoNumber) continue;
+                names << quotedName(f->name);
                 marks << QStringLiteral("?");
                 values << m_buffer[i];
             }
-            const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table.name))
-                                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                      .arg(quoted(table.name), names.join(QLatin1Char(',')),
-                                                           marks.join(QLatin1Char(',')));
+            const QString sql =
+                names.isEmpty()
+                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(table.name))
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quotedName(table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
             qlonglong id = 0;
             const Database::Written w = m_db->write([&] {
                 QSqlQuery& insert = m_db->statement(sql);
@@ -487,37 +447,34 @@ void RecordSource::Update() {
                 id = insert.lastInsertId().toLongLong();
             });
             m_buffer[rows.idColumn] = QVariant(id);
-            rows.rows.push_back(std::move(m_buffer));
-            if (rows.wholeTable && rows.generation == w.before)
-                rows.generation = w.after;
+            rows.append(std::move(m_buffer));
+            if (rows.wholeTable && rows.generation == w.before) rows.generation = w.after;
             m_editMode = EditMode::None;
             m_buffer.clear();
             setPlace(m_placeBeforeAdd, m_positionBeforeAdd);
         } else {
-            std::vector<QVariant>& row = rows.rows[m_position];
+            const std::vector<QVariant> row = rows.rowValues(*m_db, m_position);
             QStringList sets;
             QVariantList values;
             for (int i = 0; i < int(rows.names.size()); ++i) {
                 const FieldDef* f = rows.fields[i];
-                if (!f || f->type == FieldType::AutoNumber || sameStoredValue(m_buffer[i], row[i]))
-                    continue;
-                sets << quoted(f->name) + QStringLiteral(" = ?");
+                if (!f || f->type == FieldType::AutoNumber || sameStoredValue(m_buffer[i], row[i])) continue;
+                sets << quotedName(f->name) + QStringLiteral(" = ?");
                 values << m_buffer[i];
             }
             if (!sets.isEmpty()) {
                 values << row[rows.idColumn];
                 const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?")
-                                        .arg(quoted(table.name), sets.join(QLatin1Char(',')));
+                                        .arg(quotedName(table.name), sets.join(QLatin1Char(',')));
                 const Database::Written w = m_db->write([&] {
                     QSqlQuery& update = m_db->statement(sql);
                     m_db->execute(update, values);
                     if (update.numRowsAffected() == 0)
                         throw StoreError(ErrRecordDeleted, errorText("レコードは削除されています。"));
                 });
-                if (rows.wholeTable && rows.generation == w.before)
-                    rows.generation = w.after;
+                if (rows.wholeTable && rows.generation == w.before) rows.generation = w.after;
             }
-            row = std::move(m_buffer);
+            rows.setRow(m_position, std::move(m_buffer));
             m_editMode = EditMode::None;
             m_buffer.clear();
         }
@@ -531,10 +488,8 @@ void RecordSource::Update() {
 }
 
 void RecordSource::CancelUpdate() {
-    if (m_editMode == EditMode::None)
-        return;
-    if (m_editMode == EditMode::Adding)
-        setPlace(m_placeBeforeAdd, m_positionBeforeAdd);
+    if (m_editMode == EditMode::None) return;
+    if (m_editMode == EditMode::Adding) setPlace(m_placeBeforeAdd, m_positionBeforeAdd);
     endEdit();
     fillBoundControls();
 }
@@ -550,21 +505,19 @@ void RecordSource::Delete() {
     writeBack(true);
     requireCurrent();
     RowSet& rows = *m_rows;
-    const QVariant id = rows.rows[m_position][rows.idColumn];
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(quoted(rows.table->name));
+    const QVariant id = rows.cell(m_position, rows.idColumn);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(quotedName(rows.table->name));
     const Database::Written w = m_db->write([&] { m_db->execute(m_db->statement(sql), {id}); });
-    rows.rows.erase(rows.rows.begin() + m_position);
+    rows.erase(m_position);
     // Taking a row out keeps the order of the others, whatever the row source.
-    if (rows.generation == w.before)
-        rows.generation = w.after;
+    if (rows.generation == w.before) rows.generation = w.after;
     setPlace(Place::Gap, m_position);
 }
 
 QVariant RecordSource::field(const QString& name) const {
     requireOpen();
     const int column = m_rows->column(name);
-    if (column < 0)
-        throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
+    if (column < 0) throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
     return field(column);
 }
 
@@ -572,22 +525,27 @@ QVariant RecordSource::field(int index) const {
     requireOpen();
     if (index < 0 || index >= fieldCount())
         throw StoreError(ErrNoSuchField, QStringLiteral("フィールド %1 がありません。").arg(index));
-    if (m_editMode != EditMode::None)
-        return m_buffer[index];
+    if (m_editMode != EditMode::None) return m_buffer[index];
     requireCurrent();
-    return m_rows->rows[m_position][index];
+    return m_rows->value(*m_db, m_position, index);
 }
 
-int RecordSource::fieldCount() const { return m_rows ? int(m_rows->names.size()) : 0; }
+int RecordSource::fieldCount() const {
+    return m_rows ? int(m_rows->names.size()) : 0;
+}
 
-QStringList RecordSource::fieldNames() const { return m_rows ? m_rows->names : QStringList(); }
+QStringList RecordSource::fieldNames() const {
+    return m_rows ? m_rows->names : QStringList();
+}
 
-bool RecordSource::isUpdatable() const { return m_rows && m_rows->table; }
+bool RecordSource::isUpdatable() const {
+    return m_rows && m_rows->table;
+}
 
 void RecordSource::bind(QWidget* control, const QString& field) {
-    if (!control)
-        return;
-    auto it = std::find_if(m_bindings.begin(), m_bindings.end(), [control](const Binding& b) { return b.control == control; });
+    if (!control) return;
+    auto it = std::find_if(m_bindings.begin(), m_bindings.end(),
+                           [control](const Binding& b) { return b.control == control; });
     if (it == m_bindings.end()) {
         m_bindings.push_back(Binding{control, field, controlText(control)});
         it = m_bindings.end() - 1;
@@ -597,7 +555,7 @@ void RecordSource::bind(QWidget* control, const QString& field) {
     }
     if (hasCurrentRow() && m_editMode == EditMode::None) {
         const int column = m_rows->column(field);
-        const QString text = column >= 0 ? displayText(m_rows->rows[m_position][column]) : QString();
+        const QString text = column >= 0 ? displayText(m_rows->value(*m_db, m_position, column)) : QString();
         setControlText(control, text);
         it->shown = text;
     }
@@ -608,37 +566,40 @@ void RecordSource::UpdateRecord() {
     writeBack();
 }
 
-void RecordSource::setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-bool RecordSource::isReadOnly() const { return m_readOnly; }
+void RecordSource::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+}
+bool RecordSource::isReadOnly() const {
+    return m_readOnly;
+}
 
 void RecordSource::writeBack(bool rowIsGoing) {
-    if (!m_rows)
-        return;
+    if (!m_rows) return;
     if (m_editMode != EditMode::None) {
         Update();
         return;
     }
-    if (m_place != Place::Row)
-        return;
+    if (m_place != Place::Row) return;
     if (m_readOnly || !m_rows->table) {
         markControlsUnchanged(); // nothing here may be written: the edits in the controls are let go
         return;
     }
+    // A row about to be deleted has its controls checked (a rejected text stops the delete) but not saved.
     std::vector<Change> changes = takeControlChanges();
+    if (changes.empty() || rowIsGoing) return;
     RowSet& rows = *m_rows;
-    std::vector<QVariant>& row = rows.rows[m_position];
+    std::vector<QVariant> row = rows.rowValues(*m_db, m_position);
     std::erase_if(changes, [&row](const Change& c) { return sameStoredValue(c.value, row[c.column]); });
-    if (changes.empty() || rowIsGoing)
-        return;
+    if (changes.empty()) return;
     QStringList sets;
     QVariantList values;
     for (const Change& c : changes) {
-        sets << quoted(rows.fields[c.column]->name) + QStringLiteral(" = ?");
+        sets << quotedName(rows.fields[c.column]->name) + QStringLiteral(" = ?");
         values << c.value;
     }
     values << row[rows.idColumn];
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?").arg(quoted(rows.table->name), sets.join(QLatin1Char(',')));
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?")
+                            .arg(quotedName(rows.table->name), sets.join(QLatin1Char(',')));
     bool stillThere = true;
     const Database::Written w = m_db->write([&] {
         QSqlQuery& update = m_db->statement(sql);
@@ -646,32 +607,27 @@ void RecordSource::writeBack(bool rowIsGoing) {
         stillThere = update.numRowsAffected() > 0;
     });
     // A row that another source deleted stays deleted: the controls' texts had nowhere to go.
-    if (!stillThere)
-        return;
+    if (!stillThere) return;
     for (const Change& c : changes)
         row[c.column] = c.value;
-    if (rows.wholeTable && rows.generation == w.before)
-        rows.generation = w.after;
+    rows.setRow(m_position, std::move(row));
+    if (rows.wholeTable && rows.generation == w.before) rows.generation = w.after;
 }
 
 std::vector<RecordSource::Change> RecordSource::takeControlChanges() {
     std::vector<Change> changes;
     std::optional<StoreError> rejected;
     for (Binding& b : m_bindings) {
-        if (!b.control)
-            continue;
+        if (!b.control) continue;
         const QString text = controlText(b.control);
-        if (text == b.shown)
-            continue;
+        if (text == b.shown) continue;
         b.shown = text;
         const int column = m_rows->column(b.field);
-        if (column < 0 || !m_rows->fields[column] || m_rows->fields[column]->type == FieldType::AutoNumber)
-            continue;
+        if (column < 0 || !m_rows->fields[column] || m_rows->fields[column]->type == FieldType::AutoNumber) continue;
         try {
             changes.push_back({column, textToStoredValue(m_rows->fields[column]->type, text, m_rows->names[column])});
         } catch (const StoreError& e) {
-            if (!rejected)
-                rejected = e;
+            if (!rejected) rejected = e;
         }
     }
     if (rejected) {
@@ -683,19 +639,15 @@ std::vector<RecordSource::Change> RecordSource::takeControlChanges() {
 
 void RecordSource::markControlsUnchanged() {
     for (Binding& b : m_bindings)
-        if (b.control)
-            b.shown = controlText(b.control);
+        if (b.control) b.shown = controlText(b.control);
 }
 
 void RecordSource::fillBoundControls() {
-    if (m_place != Place::Row || !m_rows)
-        return;
-    const std::vector<QVariant>& row = m_rows->rows[m_position];
+    if (m_place != Place::Row || !m_rows) return;
     for (Binding& b : m_bindings) {
-        if (!b.control)
-            continue;
+        if (!b.control) continue;
         const int column = m_rows->column(b.field);
-        const QString text = column >= 0 ? displayText(row[column]) : QString();
+        const QString text = column >= 0 ? displayText(m_rows->value(*m_db, m_position, column)) : QString();
         b.shown = text;
         setControlText(b.control, text);
     }
@@ -707,18 +659,17 @@ void RecordSource::requireOpen() const {
 }
 
 void RecordSource::requireCurrent() const {
-    if (m_place != Place::Row)
-        throw StoreError(ErrNoCurrentRecord, errorText("カレント レコードがありません。"));
+    if (m_place != Place::Row) throw StoreError(ErrNoCurrentRecord, errorText("カレント レコードがありません。"));
 }
 
 void RecordSource::requireWritable() const {
     if (m_readOnly || !m_rows->table)
-        throw StoreError(ErrNotUpdatable, errorText("データベースまたはオブジェクトが読み取り専用のため、更新できません。"));
+        throw StoreError(ErrNotUpdatable,
+                         errorText("データベースまたはオブジェクトが読み取り専用のため、更新できません。"));
 }
 
 std::vector<QVariantList> selectRows(const QString& path, const QString& sql, const QVariantList& parameters) {
-    if (!isSelect(sql))
-        throw StoreError(ErrEngine, errorText("SELECT 以外の SQL は実行できません。"));
+    if (!isSelect(sql)) throw StoreError(ErrEngine, errorText("SELECT 以外の SQL は実行できません。"));
     const std::shared_ptr<Database> db = Database::open(path);
     QSqlQuery& query = db->statement(sql);
     db->execute(query, parameters);
@@ -745,17 +696,16 @@ qint64 insertRow(const QString& path, const QString& table, const std::vector<st
     QStringList marks;
     QVariantList values;
     for (const auto& [name, value] : fields) {
-        const FieldDef* f = fieldOf(def, name);
-        if (!f)
-            throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
-        names << quoted(f->name);
+        const FieldDef* f = findField(def, name);
+        if (!f) throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
+        names << quotedName(f->name);
         marks << QStringLiteral("?");
         values << toStoredValue(f->type, value, f->name);
     }
-    const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(def->name))
-                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                              .arg(quoted(def->name), names.join(QLatin1Char(',')),
-                                                   marks.join(QLatin1Char(',')));
+    const QString sql =
+        names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(def->name))
+                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(quotedName(def->name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     const std::shared_ptr<Database> db = Database::open(path);
     qint64 id = 0;
     db->write([&] {

@@ -146,6 +146,7 @@ private:
     QString m_source;
     QVariantList m_parameters;
     std::shared_ptr<Database> m_db;
+    QString m_openedPath; // the path m_db was asked for
     std::shared_ptr<RowSet> m_rows;
     int m_position = -1;
     Place m_place = Place::Nowhere;

@@ -7,23 +7,52 @@ using store::RecordSource;
 
 namespace {
 
-enum class Moment { MoveNext, MovePrevious, MoveFirst, MoveLast, Move, FindFirst, Refresh, UpdateRecord, AddNew, Close };
+enum class Moment {
+    MoveNext,
+    MovePrevious,
+    MoveFirst,
+    MoveLast,
+    Move,
+    FindFirst,
+    Refresh,
+    UpdateRecord,
+    AddNew,
+    Close
+};
 
 void perform(RecordSource& s, Moment moment) {
     switch (moment) {
-    case Moment::MoveNext: s.MoveNext(); break;
-    case Moment::MovePrevious: s.MovePrevious(); break;
-    case Moment::MoveFirst: s.MoveFirst(); break;
-    case Moment::MoveLast: s.MoveLast(); break;
-    case Moment::Move: s.Move(-1); break;
-    case Moment::FindFirst: s.FindFirst({{QStringLiteral("日"), "17"}}); break;
-    case Moment::Refresh: s.Refresh(); break;
-    case Moment::UpdateRecord: s.UpdateRecord(); break;
+    case Moment::MoveNext:
+        s.MoveNext();
+        break;
+    case Moment::MovePrevious:
+        s.MovePrevious();
+        break;
+    case Moment::MoveFirst:
+        s.MoveFirst();
+        break;
+    case Moment::MoveLast:
+        s.MoveLast();
+        break;
+    case Moment::Move:
+        s.Move(-1);
+        break;
+    case Moment::FindFirst:
+        s.FindFirst({{QStringLiteral("日"), "17"}});
+        break;
+    case Moment::Refresh:
+        s.Refresh();
+        break;
+    case Moment::UpdateRecord:
+        s.UpdateRecord();
+        break;
     case Moment::AddNew:
         s.AddNew();
         s.CancelUpdate();
         break;
-    case Moment::Close: s.Close(); break;
+    case Moment::Close:
+        s.Close();
+        break;
     }
 }
 
@@ -117,7 +146,6 @@ private slots:
         s->UpdateRecord();
         s->FindFirst({{QStringLiteral("日"), "16"}});
         QCOMPARE(probe.dataVersion(), version); // no commit at all since the rows were read
-
     }
 
     // Integer fields take whole numbers in 16 bits; anything else is refused when the row is written.
@@ -179,7 +207,8 @@ private slots:
         memo.clear();
         s->UpdateRecord();
         Probe probe(db.path);
-        QCOMPARE(probe.value("SELECT typeof(メモ) || length(メモ) FROM 奉仕の記録").toString(), QStringLiteral("text0"));
+        QCOMPARE(probe.value("SELECT typeof(メモ) || length(メモ) FROM 奉仕の記録").toString(),
+                 QStringLiteral("text0"));
     }
 
     void rejectedTextStopsDeleteAndUpdate() {
@@ -215,7 +244,8 @@ private slots:
         memo.setText(QStringLiteral("pending"));
         s->MoveLast();
         QCOMPARE(s->field(QStringLiteral("日")).toString(), QStringLiteral("20"));
-        QCOMPARE(Probe(db.path).value("SELECT メモ FROM 奉仕の記録 WHERE 日 = '20'").toString(), QStringLiteral("pending"));
+        QCOMPARE(Probe(db.path).value("SELECT メモ FROM 奉仕の記録 WHERE 日 = '20'").toString(),
+                 QStringLiteral("pending"));
     }
 
     void destroyedControlIsLetGo() {

@@ -37,11 +37,22 @@ const std::vector<Table>& expectedTables() {
           {"メモ", "TEXT"},
           {"奉仕年度", "TEXT"},
           {"記号", "INTEGER"}}},
-        {"きらきらノート", {{"ID", "INTEGER"}, {"主題キー", "TEXT"}, {"副題キー", "TEXT"}, {"出所", "TEXT"}, {"名句・名言", "TEXT"}}},
+        {"きらきらノート",
+         {{"ID", "INTEGER"}, {"主題キー", "TEXT"}, {"副題キー", "TEXT"}, {"出所", "TEXT"}, {"名句・名言", "TEXT"}}},
         {"再訪問の記録",
-         {{"ID", "INTEGER"}, {"年月日", "TEXT"}, {"時間", "TEXT"}, {"氏名", "TEXT"}, {"記録", "TEXT"}, {"奉仕年度", "INTEGER"}}},
+         {{"ID", "INTEGER"},
+          {"年月日", "TEXT"},
+          {"時間", "TEXT"},
+          {"氏名", "TEXT"},
+          {"記録", "TEXT"},
+          {"奉仕年度", "INTEGER"}}},
         {"再訪問の記録2",
-         {{"ID", "INTEGER"}, {"氏名", "TEXT"}, {"住所", "TEXT"}, {"番号1", "TEXT"}, {"番号2", "TEXT"}, {"情報", "TEXT"}}},
+         {{"ID", "INTEGER"},
+          {"氏名", "TEXT"},
+          {"住所", "TEXT"},
+          {"番号1", "TEXT"},
+          {"番号2", "TEXT"},
+          {"情報", "TEXT"}}},
         {"区域",
          {{"ID", "INTEGER"},
           {"番号1", "TEXT"},
@@ -55,7 +66,9 @@ const std::vector<Table>& expectedTables() {
     return tables;
 }
 
-QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+}
 
 } // namespace
 
@@ -71,8 +84,8 @@ private slots:
 
         Probe probe(folder.databasePath());
         QStringList tables;
-        for (const QVariantList& row :
-             probe.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid"))
+        for (const QVariantList& row : probe.rows(
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid"))
             tables << row[0].toString();
         QStringList expectedNames;
         for (const Table& t : expectedTables())
@@ -121,9 +134,9 @@ private slots:
         QVERIFY(folder.messages.isEmpty());
 
         Probe probe(folder.databasePath());
-        const std::vector<QVariantList> rows =
-            probe.rows("SELECT ID, 年, 月, 日, 時間, 書籍, ブロシュアー, 雑誌, 再訪問, メモ, 奉仕年度, 記号, typeof(記号) "
-                       "FROM 奉仕の記録");
+        const std::vector<QVariantList> rows = probe.rows(
+            "SELECT ID, 年, 月, 日, 時間, 書籍, ブロシュアー, 雑誌, 再訪問, メモ, 奉仕年度, 記号, typeof(記号) "
+            "FROM 奉仕の記録");
         QCOMPARE(rows.size(), size_t(1));
         const QVariantList& r = rows[0];
         QCOMPARE(r[0].toInt(), 1);
@@ -137,7 +150,8 @@ private slots:
         QCOMPARE(r[11].toInt(), today.day());
         QCOMPARE(r[12].toString(), QStringLiteral("integer"));
         for (const char* other : {"きらきらノート", "再訪問の記録", "再訪問の記録2", "区域"})
-            QCOMPARE(probe.value(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(other))).toInt(), 0);
+            QCOMPARE(probe.value(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(other))).toInt(),
+                     0);
     }
 
     void replacesAFileAlreadyThere_data() {
@@ -160,8 +174,7 @@ private slots:
                 Probe probe(path);
                 probe.exec("INSERT INTO 奉仕の記録 (年, 月, 日) VALUES ('2001', '1', '2')");
                 probe.exec("INSERT INTO 区域 (番号1) VALUES ('7')");
-                if (kind == 2)
-                    QVERIFY(QFile::copy(path + "-wal", folder.file("saved-wal")));
+                if (kind == 2) QVERIFY(QFile::copy(path + "-wal", folder.file("saved-wal")));
             }
             if (kind == 2) {
                 // The journal of a process that died with commits not yet in its file, the file since deleted:

@@ -52,8 +52,7 @@ private slots:
         QCOMPARE(empty->RecordCount(), 0);
         QVERIFY(empty->BOF() && empty->isEOF());
         QVERIFY(!empty->hasCurrentRow());
-        QCOMPARE(empty->fieldNames(),
-                 (QStringList{"ID", "番号1", "番号2", "ファイル", "X1", "Y1", "X2", "Y2"}));
+        QCOMPARE(empty->fieldNames(), (QStringList{"ID", "番号1", "番号2", "ファイル", "X1", "Y1", "X2", "Y2"}));
     }
 
     void findsFirstAndNext() {
@@ -154,7 +153,8 @@ private slots:
         s->FindFirst({{QStringLiteral("主題キー"), value}});
         QVERIFY(!s->NoMatch());
         QCOMPARE(s->field(QStringLiteral("名句・名言")).toString(), value);
-        const auto rows = store::selectRows(db.path, "SELECT 名句・名言 FROM きらきらノート WHERE 主題キー = ?", {value});
+        const auto rows =
+            store::selectRows(db.path, "SELECT 名句・名言 FROM きらきらノート WHERE 主題キー = ?", {value});
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows[0][0].toString(), value);
     }
@@ -194,7 +194,8 @@ private slots:
         Probe probe(db.path);
         const auto row = probe.rows("SELECT 年, 月, 日, 記号, メモ, 時間, 書籍, 奉仕年度 FROM 奉仕の記録 WHERE ID = 4");
         QCOMPARE(row.size(), size_t(1));
-        QCOMPARE(row[0], (QVariantList{"2004", "10", "3", qlonglong(3), "typed", qlonglong(150), QVariant(), QVariant()}));
+        QCOMPARE(row[0],
+                 (QVariantList{"2004", "10", "3", qlonglong(3), "typed", qlonglong(150), QVariant(), QVariant()}));
     }
 
     // The daily entry's way of making a missing day: a failed find, a new row, then the last row.
@@ -229,9 +230,10 @@ private slots:
         s->Update();
 
         Probe probe(db.path);
-        const QString nulls = QStringLiteral("SELECT (月 IS NULL) + (時間 IS NULL) + (書籍 IS NULL) + (ブロシュアー IS NULL) + "
-                                             "(雑誌 IS NULL) + (再訪問 IS NULL) + (メモ IS NULL) + (奉仕年度 IS NULL) + "
-                                             "(記号 IS NULL) FROM 奉仕の記録 WHERE ID = ?");
+        const QString nulls =
+            QStringLiteral("SELECT (月 IS NULL) + (時間 IS NULL) + (書籍 IS NULL) + (ブロシュアー IS NULL) + "
+                           "(雑誌 IS NULL) + (再訪問 IS NULL) + (メモ IS NULL) + (奉仕年度 IS NULL) + "
+                           "(記号 IS NULL) FROM 奉仕の記録 WHERE ID = ?");
         QCOMPARE(probe.value(nulls, {2}).toInt(), 9);
         QCOMPARE(probe.value(nulls, {3}).toInt(), 9);
 
@@ -379,6 +381,50 @@ private slots:
         QVERIFY(!s->NoMatch());
     }
 
+    // A table's values are read as they are needed; whatever the order, they are the file's.
+    void rowsReadPieceByPieceAgreeWithTheFile() {
+        StoreFixture db;
+        for (int i = 1; i <= 150; ++i)
+            store::insertRow(db.path, store::ServiceTable,
+                             {{QStringLiteral("日"), QString::number(i % 28 + 1)},
+                              {QStringLiteral("時間"), i},
+                              {QStringLiteral("メモ"), QStringLiteral("memo %1").arg(i)}});
+        Probe(db.path).exec("DELETE FROM 奉仕の記録 WHERE ID BETWEEN 10 AND 20");
+        auto s = db.open(store::ServiceTable);
+        QLineEdit memo;
+        s->bind(&memo, QStringLiteral("メモ"));
+
+        s->FindFirst({{QStringLiteral("メモ"), "MEMO 40"}});
+        QVERIFY(!s->NoMatch());
+        QCOMPARE(s->field(QStringLiteral("ID")).toLongLong(), 41);
+        memo.setText(QStringLiteral("changed"));
+        s->MoveNext();
+        s->AddNew();
+        s->setField(QStringLiteral("メモ"), "added");
+        s->Update();
+        s->Move(3);
+        s->Delete();
+
+        s->FindFirst({{QStringLiteral("メモ"), "memo 40"}});
+        QVERIFY(s->NoMatch());
+        s->FindFirst({{QStringLiteral("メモ"), "changed"}});
+        QVERIFY(!s->NoMatch());
+        QCOMPARE(s->field(QStringLiteral("ID")).toLongLong(), 41);
+        s->FindFirst({{QStringLiteral("メモ"), "added"}});
+        QVERIFY(!s->NoMatch());
+        QCOMPARE(s->AbsolutePosition(), s->RecordCount() - 1);
+        s->FindFirst({{QStringLiteral("時間"), 100}});
+        QVERIFY(!s->NoMatch());
+        QCOMPARE(s->field(QStringLiteral("メモ")).toString(), QStringLiteral("memo 100"));
+
+        const auto file = Probe(db.path).rows("SELECT * FROM 奉仕の記録 ORDER BY ID");
+        QCOMPARE(s->RecordCount(), int(file.size()));
+        int r = 0;
+        for (s->MoveFirst(); !s->isEOF(); s->MoveNext(), ++r)
+            for (int f = 0; f < s->fieldCount(); ++f)
+                QCOMPARE(s->field(f), file[r][f]);
+    }
+
     void directUse() {
         StoreFixture db;
         const qint64 id = store::insertRow(db.path, store::VisitTable,
@@ -387,14 +433,18 @@ private slots:
                                             {QStringLiteral("氏名"), "O'Neil"},
                                             {QStringLiteral("奉仕年度"), 2005}});
         QCOMPARE(id, 1);
-        const auto rows =
-            store::selectRows(db.path, "SELECT ID, 時間, 記録 FROM 再訪問の記録 WHERE 氏名 = ? AND 奉仕年度 = ?", {"o'neil", 2005});
+        const auto rows = store::selectRows(
+            db.path, "SELECT ID, 時間, 記録 FROM 再訪問の記録 WHERE 氏名 = ? AND 奉仕年度 = ?", {"o'neil", 2005});
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows[0], (QVariantList{qlonglong(1), "14:00", QVariant()}));
         QCOMPARE(errorNumberOf([&] { store::insertRow(db.path, "無い表", {}); }), int(store::ErrNoSuchTable));
-        QCOMPARE(errorNumberOf([&] { store::insertRow(db.path, store::VisitTable, {{"無い欄", 1}}); }),
+        QCOMPARE(errorNumberOf([&] {
+                     store::insertRow(db.path, store::VisitTable, {{"無い欄", 1}});
+                 }),
                  int(store::ErrNoSuchField));
-        QCOMPARE(errorNumberOf([&] { store::insertRow(db.path, store::VisitTable, {{"奉仕年度", 99999}}); }),
+        QCOMPARE(errorNumberOf([&] {
+                     store::insertRow(db.path, store::VisitTable, {{"奉仕年度", 99999}});
+                 }),
                  int(store::ErrOverflow));
         QVERIFY(errorNumberOf([&] { store::selectRows(db.path, "DELETE FROM 再訪問の記録"); }) != 0);
         QCOMPARE(Probe(db.path).value("SELECT count(*) FROM 再訪問の記録").toInt(), 1);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,18 +13,22 @@ using store::RecordSource;
 
 namespace {
 
-QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
 }
 
-QString writerMemo(int i) { return QStringLiteral("row %1 it's ").arg(i) + QString(3000, QLatin1Char('x')); }
+QString writerMemo(int i) {
+    return QStringLiteral("row %1 it's ").arg(i) + QString(3000, QLatin1Char('x'));
+}
 
 // The child process of the crash test: saves rows as fast as it can and reports each commit on fd.
 [[noreturn]] void runWriter(const QString& path, int fd) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives a test run that died
     try {
         RecordSource s(QStringLiteral("writer"));
         s.setDatabaseName(path);
@@ -31,7 +36,7 @@ QString writerMemo(int i) { return QStringLiteral("row %1 it's ").arg(i) + QStri
         s.Refresh();
         QLineEdit minutes;
         s.bind(&minutes, QStringLiteral("時間"));
-        for (int i = 1; i < 1000000; ++i) {
+        for (int i = 1; i < 20000; ++i) {
             s.AddNew();
             s.setField(QStringLiteral("年"), "w");
             s.setField(QStringLiteral("記号"), i % 30000);
@@ -40,8 +45,7 @@ QString writerMemo(int i) { return QStringLiteral("row %1 it's ").arg(i) + QStri
             // and an edit of the first row through its bound control, as a day click does
             minutes.setText(QString::number(i % 30000));
             s.MoveFirst();
-            if (::write(fd, &i, sizeof i) != sizeof i)
-                break;
+            if (::write(fd, &i, sizeof i) != sizeof i) break;
         }
     } catch (...) {
     }
@@ -58,9 +62,10 @@ private slots:
         QTest::addColumn<QByteArray>("content"); // of the file before the refresh; "partial" makes one table
         QTest::addColumn<QString>("source");
         QTest::addColumn<int>("error"); // -1: any engine error
-        QTest::newRow("table missing from a partly made file") << QByteArray("partial") << "区域" << int(store::ErrNoSuchTable);
-        QTest::newRow("query of a missing table") << QByteArray("partial") << "SELECT * FROM 区域 WHERE 番号1 = ?"
-                                                 << int(store::ErrNoSuchTable);
+        QTest::newRow("table missing from a partly made file")
+            << QByteArray("partial") << "区域" << int(store::ErrNoSuchTable);
+        QTest::newRow("query of a missing table")
+            << QByteArray("partial") << "SELECT * FROM 区域 WHERE 番号1 = ?" << int(store::ErrNoSuchTable);
         QTest::newRow("name of no table") << QByteArray("partial") << "存在しない表" << int(store::ErrNoSuchTable);
         QTest::newRow("broken query") << QByteArray("partial") << "SELECT * FROM 奉仕の記録 WHERE" << -1;
         QTest::newRow("empty file") << QByteArray() << "奉仕の記録" << int(store::ErrNoSuchTable);

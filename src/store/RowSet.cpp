@@ -1,0 +1,268 @@
+#include "store/RowSet.h"
+
+#include "store/Database.h"
+#include "store/FieldValues.h"
+#include "store/SqlNames.h"
+#include "store/StoreError.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace store {
+
+namespace {
+
+// How many single rows may be read between refreshes before the remaining columns are read whole.
+constexpr int SingleRowReadLimit = 64;
+
+// A table name as a row source may spell it: bare, "quoted" or [bracketed].
+QString bareName(const QString& name) {
+    const QString t = name.trimmed();
+    if (t.size() >= 2 && ((t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'))) ||
+                          (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))))
+        return t.mid(1, t.size() - 2);
+    return t;
+}
+
+// What a row source reads and whether its rows can be written.
+struct SourceShape {
+    QString sql;
+    const TableDef* table = nullptr; // the table the columns come from, when known
+    bool updatable = false;          // a whole table or SELECT * of one table
+    bool wholeTable = false;
+};
+
+SourceShape shapeOf(const QString& source) {
+    SourceShape shape;
+    if (!isSelect(source)) {
+        // A table: only names of the schema reach the SQL text.
+        shape.table = findTable(bareName(source));
+        if (!shape.table)
+            throw StoreError(ErrNoSuchTable,
+                             QStringLiteral("入力テーブルまたはクエリ '%1' が見つかりません。").arg(source.trimmed()));
+        shape.updatable = true;
+        shape.wholeTable = true;
+        return shape;
+    }
+    shape.sql = source;
+    static const QRegularExpression selectAll(
+        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|[^\\s\"\\[\\];,()]+)\\s*"
+                       "(?:(?:WHERE|ORDER\\s+BY)\\b.*)?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|[^\\s\"\\[\\];,()]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = selectAll.match(source); m.hasMatch()) {
+        shape.table = findTable(bareName(m.captured(1)));
+        shape.updatable = shape.table != nullptr;
+    } else if (const QRegularExpressionMatch f = from.match(source); f.hasMatch()) {
+        shape.table = findTable(bareName(f.captured(1)));
+    }
+    return shape;
+}
+
+qlonglong idOf(const QVariant& v) {
+    return v.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData()) : v.toLongLong();
+}
+
+QVariant valueOf(const QSqlQuery& query, int index) {
+    QVariant v = query.value(index);
+    return v.isNull() ? QVariant() : v;
+}
+
+} // namespace
+
+int RowSet::column(const QString& name) const {
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const QVariantList& parameters) {
+    const SourceShape shape = shapeOf(source);
+    auto set = std::make_shared<RowSet>();
+    set->source = source;
+    set->parameters = parameters;
+    // Asked before reading: a commit in between makes the rows newer than their generation, never older.
+    set->generation = db.generation();
+
+    const auto takeColumns = [&](const QSqlRecord& record) {
+        for (int i = 0; i < record.count(); ++i) {
+            set->names << record.fieldName(i);
+            set->fields.push_back(findField(shape.table, record.fieldName(i)));
+        }
+        if (shape.updatable) {
+            const int id = set->column(QStringLiteral("ID"));
+            if (id >= 0 && set->fields[id] && set->fields[id]->type == FieldType::AutoNumber) {
+                set->table = shape.table;
+                set->idColumn = id;
+                set->wholeTable = shape.wholeTable;
+            }
+        }
+    };
+
+    const QString table = shape.table ? quotedName(shape.table->name) : QString();
+    if (shape.wholeTable) {
+        QSqlQuery& head = db.statement(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
+        db.execute(head);
+        takeColumns(head.record());
+        head.finish();
+    }
+    const size_t columns = size_t(set->names.size());
+    set->m_columnCells.resize(columns);
+    set->m_columnRead.assign(columns, 0);
+
+    if (set->wholeTable) {
+        std::vector<QVariant>& ids = set->m_columnCells[set->idColumn];
+        QSqlQuery& query = db.statement(QStringLiteral("SELECT \"ID\" FROM %1 ORDER BY \"ID\"").arg(table));
+        db.execute(query);
+        while (query.next())
+            ids.push_back(query.value(0));
+        query.finish();
+        set->m_columnRead[set->idColumn] = 1;
+    } else {
+        // A query, or a table without its ID: every value now.
+        QSqlQuery& query = db.statement(shape.wholeTable ? QStringLiteral("SELECT * FROM %1").arg(table) : shape.sql);
+        db.execute(query, shape.wholeTable ? QVariantList() : parameters);
+        if (set->names.isEmpty()) {
+            takeColumns(query.record());
+            set->m_columnCells.resize(size_t(set->names.size()));
+            set->m_columnRead.assign(size_t(set->names.size()), 0);
+        }
+        while (query.next())
+            for (size_t c = 0; c < set->m_columnCells.size(); ++c)
+                set->m_columnCells[c].push_back(valueOf(query, int(c)));
+        query.finish();
+        std::fill(set->m_columnRead.begin(), set->m_columnRead.end(), 1);
+    }
+    set->m_loadedRows =
+        set->m_columnCells.empty() ? 0 : int(set->m_columnCells[set->wholeTable ? set->idColumn : 0].size());
+    set->m_slots.resize(size_t(set->m_loadedRows));
+    for (int i = 0; i < set->m_loadedRows; ++i)
+        set->m_slots[i] = i;
+    set->m_rowCells.resize(size_t(set->m_loadedRows));
+    set->m_textKeys.resize(set->m_columnCells.size());
+    return set;
+}
+
+void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
+    std::vector<int> missing;
+    QStringList selected{QStringLiteral("\"ID\"")};
+    for (int c : wanted)
+        if (!m_columnRead[c] && std::find(missing.begin(), missing.end(), c) == missing.end()) {
+            missing.push_back(c);
+            selected << quotedName(names[c]);
+        }
+    if (missing.empty()) return;
+    for (int c : missing)
+        m_columnCells[c].assign(size_t(m_loadedRows), QVariant());
+    QSqlQuery& query = db.statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"ID\"")
+                                        .arg(selected.join(QLatin1Char(',')), quotedName(table->name)));
+    db.execute(query);
+    // The loaded slots are in ID order, as the query: one pass matches them. Rows deleted from the file since
+    // keep null values; rows added to it since are not ours.
+    const std::vector<QVariant>& ids = m_columnCells[idColumn];
+    int slot = 0;
+    while (slot < m_loadedRows && query.next()) {
+        const qlonglong id = idOf(query.value(0));
+        while (slot < m_loadedRows && idOf(ids[slot]) < id)
+            ++slot;
+        if (slot == m_loadedRows || idOf(ids[slot]) != id) continue;
+        for (size_t k = 0; k < missing.size(); ++k)
+            m_columnCells[missing[k]][slot] = valueOf(query, int(k) + 1);
+        ++slot;
+    }
+    query.finish();
+    for (int c : missing)
+        m_columnRead[c] = 1;
+}
+
+void RowSet::needRow(Database& db, int row) {
+    const int slot = m_slots[row];
+    if (!m_rowCells[slot].empty() || std::all_of(m_columnRead.begin(), m_columnRead.end(), [](char r) { return r; }))
+        return;
+    if (++m_singleRowReads > SingleRowReadLimit) {
+        std::vector<int> all(names.size());
+        for (size_t c = 0; c < all.size(); ++c)
+            all[c] = int(c);
+        needColumns(db, all);
+        return;
+    }
+    std::vector<QVariant> values(names.size());
+    QSqlQuery& query = db.statement(QStringLiteral("SELECT * FROM %1 WHERE \"ID\" = ?").arg(quotedName(table->name)));
+    db.execute(query, {m_columnCells[idColumn][slot]});
+    const bool found = query.next();
+    const int fileColumns = found ? query.record().count() : 0;
+    // Values already in hand stay as they were read; the rest come from the file as it is now.
+    for (int c = 0; c < int(values.size()); ++c)
+        values[c] = m_columnRead[c] ? m_columnCells[c][slot] : c < fileColumns ? valueOf(query, c) : QVariant();
+    query.finish();
+    m_rowCells[slot] = std::move(values);
+}
+
+std::vector<QVariant> RowSet::rowValues(Database& db, int row) {
+    needRow(db, row);
+    const int slot = m_slots[row];
+    if (!m_rowCells[slot].empty()) return m_rowCells[slot];
+    std::vector<QVariant> values(names.size());
+    for (size_t c = 0; c < values.size(); ++c)
+        values[c] = m_columnCells[c][slot];
+    return values;
+}
+
+void RowSet::setRow(int row, std::vector<QVariant> values) {
+    const int slot = m_slots[row];
+    for (size_t c = 0; c < m_textKeys.size(); ++c)
+        if (!m_textKeys[c].empty()) m_textKeys[c][slot] = textKey(values[c]);
+    m_rowCells[slot] = std::move(values);
+}
+
+void RowSet::append(std::vector<QVariant> values) {
+    for (size_t c = 0; c < m_textKeys.size(); ++c)
+        if (!m_textKeys[c].empty()) m_textKeys[c].push_back(textKey(values[c]));
+    m_slots.push_back(int(m_rowCells.size()));
+    m_rowCells.push_back(std::move(values));
+}
+
+quint32 RowSet::textKey(QStringView text) {
+    // FNV-1a over the UTF-16 units, A-Z taken as a-z.
+    quint32 h = 2166136261u;
+    for (QChar ch : text) {
+        char16_t u = ch.unicode();
+        if (u >= u'A' && u <= u'Z') u += 32;
+        h = (h ^ u) * 16777619u;
+    }
+    return h == TextKeyNull ? 1 : h;
+}
+
+quint32 RowSet::textKey(const QVariant& value) {
+    if (!value.isValid()) return TextKeyNull;
+    if (value.typeId() == QMetaType::QString)
+        return textKey(QStringView(*static_cast<const QString*>(value.constData())));
+    return textKey(QStringView(displayText(value)));
+}
+
+const std::vector<quint32>& RowSet::textKeys(int column) {
+    std::vector<quint32>& keys = m_textKeys[column];
+    if (keys.empty() && !m_rowCells.empty()) {
+        keys.resize(m_rowCells.size());
+        for (size_t slot = 0; slot < keys.size(); ++slot) {
+            const std::vector<QVariant>& whole = m_rowCells[slot];
+            if (!whole.empty())
+                keys[slot] = textKey(whole[column]);
+            else if (slot < size_t(m_loadedRows))
+                keys[slot] = textKey(m_columnCells[column][slot]);
+            else
+                keys[slot] = TextKeyNull; // a deleted row
+        }
+    }
+    return keys;
+}
+
+void RowSet::erase(int row) {
+    m_rowCells[m_slots[row]] = {};
+    m_slots.erase(m_slots.begin() + row);
+}
+
+} // namespace store
