@@ -27,24 +27,28 @@ class Inserter {
 public:
     Inserter(QSqlDatabase& db, const QString& table, const QStringList& fields) : m_query(db), m_table(table) {
         const store::TableDef* def = store::findTable(table);
-        if (!def) qFatal("no table %s", qPrintable(table));
+        if (!def)
+            qFatal("no table %s", qPrintable(table));
         QStringList names;
         QStringList marks;
         for (const QString& f : fields) {
             const auto it = std::find_if(def->fields.begin(), def->fields.end(),
                                          [&f](const store::FieldDef& d) { return d.name == f; });
-            if (it == def->fields.end()) qFatal("no field %s in %s", qPrintable(f), qPrintable(table));
+            if (it == def->fields.end())
+                qFatal("no field %s in %s", qPrintable(f), qPrintable(table));
             names << QLatin1Char('"') + f + QLatin1Char('"');
             marks << QStringLiteral("?");
         }
         const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                                 .arg(def->name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        if (!m_query.prepare(sql)) qFatal("%s: %s", qPrintable(sql), qPrintable(m_query.lastError().text()));
+        if (!m_query.prepare(sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(m_query.lastError().text()));
     }
     void insert(const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             m_query.bindValue(i, values[i]);
-        if (!m_query.exec()) qFatal("insert into %s: %s", qPrintable(m_table), qPrintable(m_query.lastError().text()));
+        if (!m_query.exec())
+            qFatal("insert into %s: %s", qPrintable(m_table), qPrintable(m_query.lastError().text()));
         ++m_count;
     }
     int count() const { return m_count; }
@@ -116,7 +120,8 @@ int main(int argc, char** argv) {
     const QDate today = platform::today();
     const QDate first = today.addYears(-years);
     store::CreateDataBase(path, first.year(), first.month(), first.day());
-    if (failed) return 1;
+    if (failed)
+        return 1;
 
     QRandomGenerator rng(20040915);
     {
@@ -149,7 +154,8 @@ int main(int argc, char** argv) {
             qFatal("%s", qPrintable(firstDay.lastError().text()));
         firstDay.addBindValue(240);
         firstDay.addBindValue(QStringLiteral("開拓奉仕の初日"));
-        if (!firstDay.exec()) qFatal("%s", qPrintable(firstDay.lastError().text()));
+        if (!firstDay.exec())
+            qFatal("%s", qPrintable(firstDay.lastError().text()));
 
         // Territory maps: about forty maps with five regions each.
         Inserter maps(db, store::TerritoryTable, {"番号1", "番号2", "ファイル", "X1", "Y1", "X2", "Y2"});
@@ -193,7 +199,8 @@ int main(int argc, char** argv) {
                            QStringLiteral("名言その%1: \"It's never too late\" と彼は言った。").arg(i)});
         }
 
-        if (!db.commit()) qFatal("commit: %s", qPrintable(db.lastError().text()));
+        if (!db.commit())
+            qFatal("commit: %s", qPrintable(db.lastError().text()));
         std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
         std::printf("  %s: %d rows, one a day from %s to %s\n", qPrintable(store::ServiceTable), days.count() + 1,
                     qPrintable(first.toString(Qt::ISODate)), qPrintable(today.toString(Qt::ISODate)));

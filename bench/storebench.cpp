@@ -70,7 +70,8 @@ struct DailyEntry {
     void load(const QDate& d) {
         data1.Refresh();
         data1.FindFirst(dayCriteria(d));
-        if (!data1.NoMatch()) return;
+        if (!data1.NoMatch())
+            return;
         data1.AddNew();
         data1.setField(QStringLiteral("年"), QString::number(d.year()));
         data1.setField(QStringLiteral("月"), QString::number(d.month()));
@@ -90,14 +91,16 @@ struct DailyEntry {
         bool empty = minutes.text() == QLatin1String("0") && counts[4].text() == QLatin1String(" ");
         for (int i = 0; i < 4; ++i)
             empty = empty && counts[i].text() == QLatin1String("0");
-        if (empty && data1.AbsolutePosition() >= 0 && data1.AbsolutePosition() < data1.RecordCount()) data1.Delete();
+        if (empty && data1.AbsolutePosition() >= 0 && data1.AbsolutePosition() < data1.RecordCount())
+            data1.Delete();
     }
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {

@@ -63,7 +63,8 @@ void createTables(const QString& path) {
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    if (failure) throw *failure;
+    if (failure)
+        throw *failure;
 }
 
 } // namespace

@@ -31,7 +31,8 @@ const QString DataVersionSql = QStringLiteral("PRAGMA data_version");
 
 QString Database::normalise(const QString& path) {
     const QFileInfo info(path);
-    if (info.exists()) return info.canonicalFilePath();
+    if (info.exists())
+        return info.canonicalFilePath();
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
@@ -39,7 +40,8 @@ std::shared_ptr<Database> Database::open(const QString& path) {
     const QString file = normalise(path);
     auto& files = openFiles();
     if (auto it = files.find(file); it != files.end())
-        if (std::shared_ptr<Database> open = it->second.lock()) return open;
+        if (std::shared_ptr<Database> open = it->second.lock())
+            return open;
     // SQLite would quietly create a missing file; a missing database is an error here.
     if (!QFileInfo(file).isFile())
         throw StoreError(ErrFileNotFound, QStringLiteral("ファイル '%1' が見つかりません。").arg(path));
@@ -55,7 +57,8 @@ Database::Database(const QString& path, const QString& file)
     // Another handle on the file (an export, another copy of the program) may hold the write lock briefly.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     try {
-        if (!m_db.open()) raise(m_db.lastError());
+        if (!m_db.open())
+            raise(m_db.lastError());
         // Per connection, nothing is written to the file by these.
         execute(statement(QStringLiteral("PRAGMA synchronous = NORMAL")));
         // Reads the header: a file that is not a database fails here rather than at the first query.
@@ -85,14 +88,17 @@ Database::~Database() {
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
     auto& files = openFiles();
-    if (auto it = files.find(m_file); it != files.end() && it->second.expired()) files.erase(it);
+    if (auto it = files.find(m_file); it != files.end() && it->second.expired())
+        files.erase(it);
 }
 
 QSqlQuery& Database::statement(const QString& sql) {
-    if (auto it = m_statements.find(sql); it != m_statements.end()) return *it->second;
+    if (auto it = m_statements.find(sql); it != m_statements.end())
+        return *it->second;
     auto query = std::make_unique<QSqlQuery>(m_db);
     query->setForwardOnly(true);
-    if (!query->prepare(sql)) raise(query->lastError());
+    if (!query->prepare(sql))
+        raise(query->lastError());
     return *m_statements.emplace(sql, std::move(query)).first->second;
 }
 
@@ -113,7 +119,8 @@ quint64 Database::generation() {
     query.finish();
     // data_version moves only for commits of other connections; our own writes bump the counter in write().
     if (version != m_dataVersion) {
-        if (m_dataVersion != -1) ++m_generation;
+        if (m_dataVersion != -1)
+            ++m_generation;
         m_dataVersion = version;
     }
     return m_generation;

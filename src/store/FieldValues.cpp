@@ -8,23 +8,6 @@ namespace store {
 
 namespace {
 
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isNull(const QVariant& value) {
     return !value.isValid() || value.isNull();
 }
@@ -51,8 +34,26 @@ QVariant toInteger(double number, const QString& fieldName, const QString& shown
 
 } // namespace
 
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString displayText(const QVariant& value) {
-    if (isNull(value)) return QString();
+    if (isNull(value))
+        return QString();
     switch (value.typeId()) {
     case QMetaType::QString:
         return value.toString();
@@ -87,7 +88,8 @@ std::optional<double> parseNumber(QStringView text) {
     const QString trimmed = plain.trimmed();
     // Only signed decimal numbers: no exponents, no hexadecimal, no "inf" or "nan".
     qsizetype i = 0;
-    if (i < trimmed.size() && (trimmed[i] == QLatin1Char('+') || trimmed[i] == QLatin1Char('-'))) ++i;
+    if (i < trimmed.size() && (trimmed[i] == QLatin1Char('+') || trimmed[i] == QLatin1Char('-')))
+        ++i;
     int digits = 0;
     bool point = false;
     for (; i < trimmed.size(); ++i) {
@@ -99,23 +101,28 @@ std::optional<double> parseNumber(QStringView text) {
         else
             return std::nullopt;
     }
-    if (digits == 0) return std::nullopt;
+    if (digits == 0)
+        return std::nullopt;
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return number;
 }
 
 QVariant toStoredValue(FieldType type, const QVariant& value, const QString& fieldName) {
-    if (isNull(value)) return QVariant();
+    if (isNull(value))
+        return QVariant();
     switch (type) {
     case FieldType::AutoNumber:
         throw StoreError(ErrFieldNotUpdatable, QStringLiteral("フィールド '%1' は更新できません。").arg(fieldName));
     case FieldType::Integer: {
-        if (isNumber(value)) return toInteger(value.toDouble(), fieldName, displayText(value));
+        if (isNumber(value))
+            return toInteger(value.toDouble(), fieldName, displayText(value));
         const QString text = value.toString();
         const std::optional<double> number = parseNumber(text);
-        if (!number) rejectType(fieldName, text);
+        if (!number)
+            rejectType(fieldName, text);
         return toInteger(*number, fieldName, text);
     }
     case FieldType::Text:
@@ -126,21 +133,27 @@ QVariant toStoredValue(FieldType type, const QVariant& value, const QString& fie
 }
 
 QVariant textToStoredValue(FieldType type, const QString& text, const QString& fieldName) {
-    if (type == FieldType::Integer && text.trimmed().isEmpty()) return QVariant();
+    if (type == FieldType::Integer && text.trimmed().isEmpty())
+        return QVariant();
     return toStoredValue(type, QVariant(nonNull(text)), fieldName);
 }
 
 bool equalsNoCase(QStringView a, QStringView b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     const char16_t* p = reinterpret_cast<const char16_t*>(a.data());
     const char16_t* q = reinterpret_cast<const char16_t*>(b.data());
     for (qsizetype i = 0, n = a.size(); i < n; ++i) {
         char16_t x = p[i];
         char16_t y = q[i];
-        if (x == y) continue;
-        if (x >= u'A' && x <= u'Z') x += 32;
-        if (y >= u'A' && y <= u'Z') y += 32;
-        if (x != y) return false;
+        if (x == y)
+            continue;
+        if (x >= u'A' && x <= u'Z')
+            x += 32;
+        if (y >= u'A' && y <= u'Z')
+            y += 32;
+        if (x != y)
+            return false;
     }
     return true;
 }
@@ -148,10 +161,13 @@ bool equalsNoCase(QStringView a, QStringView b) {
 bool sameStoredValue(const QVariant& a, const QVariant& b) {
     const bool nullA = isNull(a);
     const bool nullB = isNull(b);
-    if (nullA || nullB) return nullA == nullB;
+    if (nullA || nullB)
+        return nullA == nullB;
     const bool numberA = isNumber(a);
-    if (numberA != isNumber(b)) return false;
-    if (numberA) return a.toDouble() == b.toDouble();
+    if (numberA != isNumber(b))
+        return false;
+    if (numberA)
+        return a.toDouble() == b.toDouble();
     return a.toString() == b.toString();
 }
 

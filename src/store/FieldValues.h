@@ -24,6 +24,9 @@ QVariant toStoredValue(FieldType type, const QVariant& value, const QString& fie
 // A control's text for storage: the same, except that an empty text in an Integer field is null.
 QVariant textToStoredValue(FieldType type, const QString& text, const QString& fieldName);
 
+// Whether a value holds a number (as opposed to a text or null).
+bool isNumber(const QVariant& value);
+
 // The number a text stands for (leading and trailing blanks allowed), or nothing when it is not a number.
 std::optional<double> parseNumber(QStringView text);
 

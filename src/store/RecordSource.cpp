@@ -26,17 +26,23 @@ FieldType typeOf(const RowSet& rows, int column) {
 }
 
 QString controlText(const QWidget* control) {
-    if (auto* e = qobject_cast<const QLineEdit*>(control)) return e->text();
-    if (auto* l = qobject_cast<const QLabel*>(control)) return l->text();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(control)) return p->toPlainText();
-    if (auto* t = qobject_cast<const QTextEdit*>(control)) return t->toPlainText();
-    if (auto* c = qobject_cast<const QComboBox*>(control)) return c->currentText();
+    if (auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->text();
+    if (auto* l = qobject_cast<const QLabel*>(control))
+        return l->text();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(control))
+        return p->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(control))
+        return t->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(control))
+        return c->currentText();
     return control->property("text").toString();
 }
 
 // Sets the text only when it differs, so change handlers fire only for a real change.
 void setControlText(QWidget* control, const QString& text) {
-    if (controlText(control) == text) return;
+    if (controlText(control) == text)
+        return;
     if (auto* e = qobject_cast<QLineEdit*>(control))
         e->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(control))
@@ -51,19 +57,6 @@ void setControlText(QWidget* control, const QString& text) {
         control->setProperty("text", text);
 }
 
-bool isNumberType(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Double:
-    case QMetaType::ULongLong:
-    case QMetaType::UInt:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // One find term, prepared once for a scan over all rows.
 struct Matcher {
     enum Kind { Never, Number, Text, Either } kind = Never;
@@ -73,7 +66,8 @@ struct Matcher {
     QString text;
 
     bool matches(const QVariant& v) const {
-        if (!v.isValid()) return false; // null equals nothing, as in SQL
+        if (!v.isValid())
+            return false; // null equals nothing, as in SQL
         const bool isString = v.typeId() == QMetaType::QString;
         switch (kind) {
         case Never:
@@ -87,10 +81,12 @@ struct Matcher {
             }
             return v.toDouble() == number;
         case Text:
-            if (isString) return equalsNoCase(*static_cast<const QString*>(v.constData()), text);
+            if (isString)
+                return equalsNoCase(*static_cast<const QString*>(v.constData()), text);
             return equalsNoCase(displayText(v), text);
         case Either:
-            if (!isString && hasNumber && isNumberType(v)) return v.toDouble() == number;
+            if (!isString && hasNumber && isNumber(v))
+                return v.toDouble() == number;
             return equalsNoCase(isString ? *static_cast<const QString*>(v.constData()) : displayText(v), text);
         }
         return false;
@@ -110,7 +106,7 @@ std::vector<Matcher> prepareMatchers(const RowSet& rows, const Criteria& criteri
                    f && f->type != FieldType::Text && f->type != FieldType::Memo) {
             m.kind = Matcher::Number;
             const std::optional<double> n =
-                isNumberType(c.value) ? std::optional<double>(c.value.toDouble()) : parseNumber(c.value.toString());
+                isNumber(c.value) ? std::optional<double>(c.value.toDouble()) : parseNumber(c.value.toString());
             if (!n)
                 throw StoreError(ErrCriteriaType,
                                  QStringLiteral("抽出条件でデータ型が一致しません。フィールド '%1' に '%2'。")
@@ -121,7 +117,7 @@ std::vector<Matcher> prepareMatchers(const RowSet& rows, const Criteria& criteri
             m.text = displayText(c.value);
             if (!f) {
                 const std::optional<double> n =
-                    isNumberType(c.value) ? std::optional<double>(c.value.toDouble()) : parseNumber(m.text);
+                    isNumber(c.value) ? std::optional<double>(c.value.toDouble()) : parseNumber(m.text);
                 m.hasNumber = n.has_value();
                 m.number = n.value_or(0);
             }
@@ -170,7 +166,8 @@ void RecordSource::Refresh() {
     endEdit();
     try {
         std::shared_ptr<Database> db = m_db;
-        if (!db || m_openedPath != m_path) db = Database::open(m_path);
+        if (!db || m_openedPath != m_path)
+            db = Database::open(m_path);
         // The rows in memory still are the file's when nobody has written since they were read (our own writes
         // keep them current): reading 7,000 rows again on every day click would be wasted.
         const bool current = m_rows && db == m_db && m_rows->source == m_source && m_rows->parameters == m_parameters &&
@@ -196,7 +193,8 @@ void RecordSource::Refresh() {
 }
 
 void RecordSource::Close() {
-    if (!isOpen()) return;
+    if (!isOpen())
+        return;
     writeBack();
     release();
 }
@@ -293,21 +291,15 @@ void RecordSource::Move(int rows) {
         from = rows >= 0 ? -1 : RecordCount();
         break;
     }
-    if (rows == 0 && m_place != Place::Row) return;
+    if (rows == 0 && m_place != Place::Row)
+        return;
     moveTo(from + rows);
 }
 
 void RecordSource::FindFirst(const Criteria& criteria) {
     requireOpen();
     writeBack();
-    const int found = findFrom(0, criteria);
-    m_noMatch = found < 0;
-    if (found < 0) {
-        setPlace(Place::Nowhere);
-        return;
-    }
-    setPlace(Place::Row, found);
-    fillBoundControls();
+    moveToMatch(0, criteria);
 }
 
 void RecordSource::FindNext(const Criteria& criteria) {
@@ -329,6 +321,10 @@ void RecordSource::FindNext(const Criteria& criteria) {
         start = 0;
         break;
     }
+    moveToMatch(start, criteria);
+}
+
+void RecordSource::moveToMatch(int start, const Criteria& criteria) {
     const int found = findFrom(start, criteria);
     m_noMatch = found < 0;
     if (found < 0) {
@@ -354,7 +350,8 @@ int RecordSource::findFrom(int start, const Criteria& criteria) const {
     };
     std::vector<Key> keys;
     for (const Matcher& m : matchers) {
-        if (m.kind == Matcher::Never) return -1;
+        if (m.kind == Matcher::Never)
+            return -1;
         if (m.kind == Matcher::Text)
             keys.push_back({rows.textKeys(m.column).data(), RowSet::textKey(QStringView(m.text))});
     }
@@ -366,13 +363,15 @@ int RecordSource::findFrom(int start, const Criteria& criteria) const {
                 all = false;
                 break;
             }
-        if (!all) continue;
+        if (!all)
+            continue;
         for (const Matcher& m : matchers)
             if (!m.matches(rows.cell(i, m.column))) {
                 all = false;
                 break;
             }
-        if (all) return i;
+        if (all)
+            return i;
     }
     return -1;
 }
@@ -390,7 +389,8 @@ void RecordSource::AddNew() {
     m_buffer.assign(m_rows->names.size(), QVariant());
     m_editMode = EditMode::Adding;
     for (Binding& b : m_bindings) {
-        if (!b.control) continue;
+        if (!b.control)
+            continue;
         setControlText(b.control, QString());
         b.shown = QString();
     }
@@ -399,7 +399,8 @@ void RecordSource::AddNew() {
 void RecordSource::Edit() {
     requireOpen();
     requireWritable();
-    if (m_editMode != EditMode::None) writeBack();
+    if (m_editMode != EditMode::None)
+        writeBack();
     requireCurrent();
     m_buffer = m_rows->rowValues(*m_db, m_position);
     m_editMode = EditMode::Editing;
@@ -410,7 +411,8 @@ void RecordSource::setField(const QString& field, const QVariant& value) {
     if (m_editMode == EditMode::None)
         throw StoreError(ErrNoEdit, errorText("AddNew または Edit の後でなければ値を変更できません。"));
     const int column = m_rows->column(field);
-    if (column < 0) throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(field));
+    if (column < 0)
+        throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(field));
     m_buffer[column] = toStoredValue(typeOf(*m_rows, column), value, m_rows->names[column]);
 }
 
@@ -430,7 +432,8 @@ void RecordSource::Update() {
             QVariantList values;
             for (int i = 0; i < int(rows.names.size()); ++i) {
                 const FieldDef* f = rows.fields[i];
-                if (!f || f->type == FieldType::AutoNumber) continue;
+                if (!f || f->type == FieldType::AutoNumber)
+                    continue;
                 names << quotedName(f->name);
                 marks << QStringLiteral("?");
                 values << m_buffer[i];
@@ -448,7 +451,8 @@ void RecordSource::Update() {
             });
             m_buffer[rows.idColumn] = QVariant(id);
             rows.append(std::move(m_buffer));
-            if (rows.wholeTable && rows.generation == w.before) rows.generation = w.after;
+            if (rows.wholeTable && rows.generation == w.before)
+                rows.generation = w.after;
             m_editMode = EditMode::None;
             m_buffer.clear();
             setPlace(m_placeBeforeAdd, m_positionBeforeAdd);
@@ -458,7 +462,8 @@ void RecordSource::Update() {
             QVariantList values;
             for (int i = 0; i < int(rows.names.size()); ++i) {
                 const FieldDef* f = rows.fields[i];
-                if (!f || f->type == FieldType::AutoNumber || sameStoredValue(m_buffer[i], row[i])) continue;
+                if (!f || f->type == FieldType::AutoNumber || sameStoredValue(m_buffer[i], row[i]))
+                    continue;
                 sets << quotedName(f->name) + QStringLiteral(" = ?");
                 values << m_buffer[i];
             }
@@ -472,7 +477,8 @@ void RecordSource::Update() {
                     if (update.numRowsAffected() == 0)
                         throw StoreError(ErrRecordDeleted, errorText("レコードは削除されています。"));
                 });
-                if (rows.wholeTable && rows.generation == w.before) rows.generation = w.after;
+                if (rows.wholeTable && rows.generation == w.before)
+                    rows.generation = w.after;
             }
             rows.setRow(m_position, std::move(m_buffer));
             m_editMode = EditMode::None;
@@ -488,8 +494,10 @@ void RecordSource::Update() {
 }
 
 void RecordSource::CancelUpdate() {
-    if (m_editMode == EditMode::None) return;
-    if (m_editMode == EditMode::Adding) setPlace(m_placeBeforeAdd, m_positionBeforeAdd);
+    if (m_editMode == EditMode::None)
+        return;
+    if (m_editMode == EditMode::Adding)
+        setPlace(m_placeBeforeAdd, m_positionBeforeAdd);
     endEdit();
     fillBoundControls();
 }
@@ -510,14 +518,16 @@ void RecordSource::Delete() {
     const Database::Written w = m_db->write([&] { m_db->execute(m_db->statement(sql), {id}); });
     rows.erase(m_position);
     // Taking a row out keeps the order of the others, whatever the row source.
-    if (rows.generation == w.before) rows.generation = w.after;
+    if (rows.generation == w.before)
+        rows.generation = w.after;
     setPlace(Place::Gap, m_position);
 }
 
 QVariant RecordSource::field(const QString& name) const {
     requireOpen();
     const int column = m_rows->column(name);
-    if (column < 0) throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
+    if (column < 0)
+        throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
     return field(column);
 }
 
@@ -525,7 +535,8 @@ QVariant RecordSource::field(int index) const {
     requireOpen();
     if (index < 0 || index >= fieldCount())
         throw StoreError(ErrNoSuchField, QStringLiteral("フィールド %1 がありません。").arg(index));
-    if (m_editMode != EditMode::None) return m_buffer[index];
+    if (m_editMode != EditMode::None)
+        return m_buffer[index];
     requireCurrent();
     return m_rows->value(*m_db, m_position, index);
 }
@@ -543,7 +554,8 @@ bool RecordSource::isUpdatable() const {
 }
 
 void RecordSource::bind(QWidget* control, const QString& field) {
-    if (!control) return;
+    if (!control)
+        return;
     auto it = std::find_if(m_bindings.begin(), m_bindings.end(),
                            [control](const Binding& b) { return b.control == control; });
     if (it == m_bindings.end()) {
@@ -574,23 +586,27 @@ bool RecordSource::isReadOnly() const {
 }
 
 void RecordSource::writeBack(bool rowIsGoing) {
-    if (!m_rows) return;
+    if (!m_rows)
+        return;
     if (m_editMode != EditMode::None) {
         Update();
         return;
     }
-    if (m_place != Place::Row) return;
+    if (m_place != Place::Row)
+        return;
     if (m_readOnly || !m_rows->table) {
         markControlsUnchanged(); // nothing here may be written: the edits in the controls are let go
         return;
     }
     // A row about to be deleted has its controls checked (a rejected text stops the delete) but not saved.
     std::vector<Change> changes = takeControlChanges();
-    if (changes.empty() || rowIsGoing) return;
+    if (changes.empty() || rowIsGoing)
+        return;
     RowSet& rows = *m_rows;
     std::vector<QVariant> row = rows.rowValues(*m_db, m_position);
     std::erase_if(changes, [&row](const Change& c) { return sameStoredValue(c.value, row[c.column]); });
-    if (changes.empty()) return;
+    if (changes.empty())
+        return;
     QStringList sets;
     QVariantList values;
     for (const Change& c : changes) {
@@ -607,27 +623,33 @@ void RecordSource::writeBack(bool rowIsGoing) {
         stillThere = update.numRowsAffected() > 0;
     });
     // A row that another source deleted stays deleted: the controls' texts had nowhere to go.
-    if (!stillThere) return;
+    if (!stillThere)
+        return;
     for (const Change& c : changes)
         row[c.column] = c.value;
     rows.setRow(m_position, std::move(row));
-    if (rows.wholeTable && rows.generation == w.before) rows.generation = w.after;
+    if (rows.wholeTable && rows.generation == w.before)
+        rows.generation = w.after;
 }
 
 std::vector<RecordSource::Change> RecordSource::takeControlChanges() {
     std::vector<Change> changes;
     std::optional<StoreError> rejected;
     for (Binding& b : m_bindings) {
-        if (!b.control) continue;
+        if (!b.control)
+            continue;
         const QString text = controlText(b.control);
-        if (text == b.shown) continue;
+        if (text == b.shown)
+            continue;
         b.shown = text;
         const int column = m_rows->column(b.field);
-        if (column < 0 || !m_rows->fields[column] || m_rows->fields[column]->type == FieldType::AutoNumber) continue;
+        if (column < 0 || !m_rows->fields[column] || m_rows->fields[column]->type == FieldType::AutoNumber)
+            continue;
         try {
             changes.push_back({column, textToStoredValue(m_rows->fields[column]->type, text, m_rows->names[column])});
         } catch (const StoreError& e) {
-            if (!rejected) rejected = e;
+            if (!rejected)
+                rejected = e;
         }
     }
     if (rejected) {
@@ -639,13 +661,16 @@ std::vector<RecordSource::Change> RecordSource::takeControlChanges() {
 
 void RecordSource::markControlsUnchanged() {
     for (Binding& b : m_bindings)
-        if (b.control) b.shown = controlText(b.control);
+        if (b.control)
+            b.shown = controlText(b.control);
 }
 
 void RecordSource::fillBoundControls() {
-    if (m_place != Place::Row || !m_rows) return;
+    if (m_place != Place::Row || !m_rows)
+        return;
     for (Binding& b : m_bindings) {
-        if (!b.control) continue;
+        if (!b.control)
+            continue;
         const int column = m_rows->column(b.field);
         const QString text = column >= 0 ? displayText(m_rows->value(*m_db, m_position, column)) : QString();
         b.shown = text;
@@ -659,7 +684,8 @@ void RecordSource::requireOpen() const {
 }
 
 void RecordSource::requireCurrent() const {
-    if (m_place != Place::Row) throw StoreError(ErrNoCurrentRecord, errorText("カレント レコードがありません。"));
+    if (m_place != Place::Row)
+        throw StoreError(ErrNoCurrentRecord, errorText("カレント レコードがありません。"));
 }
 
 void RecordSource::requireWritable() const {
@@ -669,7 +695,8 @@ void RecordSource::requireWritable() const {
 }
 
 std::vector<QVariantList> selectRows(const QString& path, const QString& sql, const QVariantList& parameters) {
-    if (!isSelect(sql)) throw StoreError(ErrEngine, errorText("SELECT 以外の SQL は実行できません。"));
+    if (!isSelect(sql))
+        throw StoreError(ErrEngine, errorText("SELECT 以外の SQL は実行できません。"));
     const std::shared_ptr<Database> db = Database::open(path);
     QSqlQuery& query = db->statement(sql);
     db->execute(query, parameters);
@@ -697,7 +724,8 @@ qint64 insertRow(const QString& path, const QString& table, const std::vector<st
     QVariantList values;
     for (const auto& [name, value] : fields) {
         const FieldDef* f = findField(def, name);
-        if (!f) throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
+        if (!f)
+            throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
         names << quotedName(f->name);
         marks << QStringLiteral("?");
         values << toStoredValue(f->type, value, f->name);

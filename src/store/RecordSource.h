@@ -133,6 +133,8 @@ private:
     void requireCurrent() const;
     void requireWritable() const;
     int findFrom(int start, const Criteria& criteria) const;
+    // Makes the first row matching from start current, or sets NoMatch.
+    void moveToMatch(int start, const Criteria& criteria);
     // The changed bound controls as stored values; every control counts as unchanged afterwards, so a text
     // that is rejected is reported once and then dropped.
     std::vector<Change> takeControlChanges();

@@ -75,7 +75,8 @@ QVariant valueOf(const QSqlQuery& query, int index) {
 
 int RowSet::column(const QString& name) const {
     for (qsizetype i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 
@@ -154,7 +155,8 @@ void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
             missing.push_back(c);
             selected << quotedName(names[c]);
         }
-    if (missing.empty()) return;
+    if (missing.empty())
+        return;
     for (int c : missing)
         m_columnCells[c].assign(size_t(m_loadedRows), QVariant());
     QSqlQuery& query = db.statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"ID\"")
@@ -168,7 +170,8 @@ void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
         const qlonglong id = idOf(query.value(0));
         while (slot < m_loadedRows && idOf(ids[slot]) < id)
             ++slot;
-        if (slot == m_loadedRows || idOf(ids[slot]) != id) continue;
+        if (slot == m_loadedRows || idOf(ids[slot]) != id)
+            continue;
         for (size_t k = 0; k < missing.size(); ++k)
             m_columnCells[missing[k]][slot] = valueOf(query, int(k) + 1);
         ++slot;
@@ -204,7 +207,8 @@ void RowSet::needRow(Database& db, int row) {
 std::vector<QVariant> RowSet::rowValues(Database& db, int row) {
     needRow(db, row);
     const int slot = m_slots[row];
-    if (!m_rowCells[slot].empty()) return m_rowCells[slot];
+    if (!m_rowCells[slot].empty())
+        return m_rowCells[slot];
     std::vector<QVariant> values(names.size());
     for (size_t c = 0; c < values.size(); ++c)
         values[c] = m_columnCells[c][slot];
@@ -214,13 +218,15 @@ std::vector<QVariant> RowSet::rowValues(Database& db, int row) {
 void RowSet::setRow(int row, std::vector<QVariant> values) {
     const int slot = m_slots[row];
     for (size_t c = 0; c < m_textKeys.size(); ++c)
-        if (!m_textKeys[c].empty()) m_textKeys[c][slot] = textKey(values[c]);
+        if (!m_textKeys[c].empty())
+            m_textKeys[c][slot] = textKey(values[c]);
     m_rowCells[slot] = std::move(values);
 }
 
 void RowSet::append(std::vector<QVariant> values) {
     for (size_t c = 0; c < m_textKeys.size(); ++c)
-        if (!m_textKeys[c].empty()) m_textKeys[c].push_back(textKey(values[c]));
+        if (!m_textKeys[c].empty())
+            m_textKeys[c].push_back(textKey(values[c]));
     m_slots.push_back(int(m_rowCells.size()));
     m_rowCells.push_back(std::move(values));
 }
@@ -230,14 +236,16 @@ quint32 RowSet::textKey(QStringView text) {
     quint32 h = 2166136261u;
     for (QChar ch : text) {
         char16_t u = ch.unicode();
-        if (u >= u'A' && u <= u'Z') u += 32;
+        if (u >= u'A' && u <= u'Z')
+            u += 32;
         h = (h ^ u) * 16777619u;
     }
     return h == TextKeyNull ? 1 : h;
 }
 
 quint32 RowSet::textKey(const QVariant& value) {
-    if (!value.isValid()) return TextKeyNull;
+    if (!value.isValid())
+        return TextKeyNull;
     if (value.typeId() == QMetaType::QString)
         return textKey(QStringView(*static_cast<const QString*>(value.constData())));
     return textKey(QStringView(displayText(value)));

@@ -47,7 +47,8 @@ public:
 
     // A value, read from the file first if need be.
     const QVariant& value(Database& db, int row, int column) {
-        if (!has(row, column)) needRow(db, row);
+        if (!has(row, column))
+            needRow(db, row);
         return cell(row, column);
     }
     // A value already in hand (after needColumns or needRow).

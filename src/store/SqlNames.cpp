@@ -16,9 +16,11 @@ bool isSelect(const QString& source) {
 }
 
 const FieldDef* findField(const TableDef* table, const QString& name) {
-    if (!table) return nullptr;
+    if (!table)
+        return nullptr;
     for (const FieldDef& f : table->fields)
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
     return nullptr;
 }
 

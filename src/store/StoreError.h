@@ -8,7 +8,8 @@ namespace store {
 // An error of the record store: a number and a text, as the message boxes show them ("<3421>…").
 class StoreError : public std::runtime_error {
 public:
-    StoreError(int number, const QString& text) : std::runtime_error(text.toStdString()), m_number(number), m_text(text) {}
+    StoreError(int number, const QString& text)
+        : std::runtime_error(text.toStdString()), m_number(number), m_text(text) {}
     int number() const { return m_number; }
     const QString& text() const { return m_text; }
 

@@ -174,7 +174,8 @@ private slots:
                 Probe probe(path);
                 probe.exec("INSERT INTO 奉仕の記録 (年, 月, 日) VALUES ('2001', '1', '2')");
                 probe.exec("INSERT INTO 区域 (番号1) VALUES ('7')");
-                if (kind == 2) QVERIFY(QFile::copy(path + "-wal", folder.file("saved-wal")));
+                if (kind == 2)
+                    QVERIFY(QFile::copy(path + "-wal", folder.file("saved-wal")));
             }
             if (kind == 2) {
                 // The journal of a process that died with commits not yet in its file, the file since deleted:

@@ -16,7 +16,8 @@ Probe::Probe(const QString& path) : m_name(QStringLiteral("probe-%1").arg(nextNu
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!m_db.open()) qFatal("probe cannot open %s", qPrintable(path));
+    if (!m_db.open())
+        qFatal("probe cannot open %s", qPrintable(path));
 }
 
 Probe::~Probe() {
@@ -28,10 +29,12 @@ Probe::~Probe() {
 std::vector<QVariantList> Probe::rows(const QString& sql, const QVariantList& parameters) {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) qFatal("probe: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    if (!q.prepare(sql))
+        qFatal("probe: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     for (int i = 0; i < parameters.size(); ++i)
         q.bindValue(i, parameters[i]);
-    if (!q.exec()) qFatal("probe: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    if (!q.exec())
+        qFatal("probe: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     std::vector<QVariantList> result;
     while (q.next()) {
         QVariantList row;

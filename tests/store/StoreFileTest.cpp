@@ -19,7 +19,8 @@ QStringList filesIn(const QString& folder) {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 QString writerMemo(int i) {
@@ -45,7 +46,8 @@ QString writerMemo(int i) {
             // and an edit of the first row through its bound control, as a day click does
             minutes.setText(QString::number(i % 30000));
             s.MoveFirst();
-            if (::write(fd, &i, sizeof i) != sizeof i) break;
+            if (::write(fd, &i, sizeof i) != sizeof i)
+                break;
         }
     } catch (...) {
     }
