@@ -539,6 +539,33 @@ private slots:
         QCOMPARE(s.box(6)->font().pointSize(), 10);
     }
 
+    void everyControlCarriesItsName() {
+        Form1 form;
+        QStringList names{"Form1",    "Frame1",  "Frame2",  "Picture1", "Picture2", "Picture3", "Picture4", "Picture8",
+                          "Picture9", "Label1",  "Label2",  "Label6",   "Label7",   "Label8",   "Label9",   "Label10",
+                          "Label11",  "Label12", "Label14", "Shpday",   "Image4",   "Image5",   "Shape1",   "Shape2",
+                          "Command2", "List1",   "List2",   "List3",    "Text4",    "Data1",    "Data2",    "Data3",
+                          "Data4",    "a100",    "a110",    "a111"};
+        for (int i = 0; i < 7; ++i)
+            names << QStringLiteral("Text1(%1)").arg(i) << QStringLiteral("a10%1").arg(i + 1);
+        for (int i = 0; i < 8; ++i)
+            names << QStringLiteral("Text2(%1)").arg(i);
+        for (int i = 0; i < 12; ++i)
+            names << QStringLiteral("Command1(%1)").arg(i);
+        for (int i = 0; i < 6; ++i)
+            names << QStringLiteral("Image1(%1)").arg(i);
+        for (int i = 0; i < 5; ++i)
+            names << QStringLiteral("Frame3(%1)").arg(i) << QStringLiteral("Image3(%1)").arg(i);
+        for (int i = 0; i < 3; ++i)
+            names << QStringLiteral("Label5(%1)").arg(i);
+        names << "Label20(0)"
+              << "Label20(1)";
+        for (const QString& name : names) {
+            const QList<QObject*> found = form.findChildren<QObject*>(name);
+            QVERIFY2(found.size() == 1 || (name == "Form1" && form.objectName() == name), qPrintable(name));
+        }
+    }
+
     void iconHighlightStaysOnTheFirstIconTouched() {
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
