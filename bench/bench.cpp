@@ -9,6 +9,7 @@
 #include "service/ServiceRecordPage.h"
 #include "shell/Form1.h"
 #include "store/RecordSource.h"
+#include "store/Schema.h"
 #include "store/SharedState.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ int startOnce(int argc, char** argv, const QString& folder) {
 }
 
 QString copyDatabase(const QString& source, const QTemporaryDir& dir) {
-    const QString target = dir.filePath(QStringLiteral("VovUdid.mdb"));
+    const QString target = dir.filePath(store::DatabaseFileName);
     QFile::remove(target);
     QFile::copy(source, target);
     return target;
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench <folder holding VovUdid.mdb>\n");
         return 2;
     }
-    const QString database = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("VovUdid.mdb"));
+    const QString database = QDir(QString::fromLocal8Bit(argv[1])).filePath(store::DatabaseFileName);
     if (!QFile::exists(database)) {
         std::fprintf(stderr, "no database at %s (make one with makedb)\n", qPrintable(database));
         return 2;
@@ -169,8 +170,8 @@ int main(int argc, char** argv) {
     const double settingsRead = timeMedian(1000, [&](int) { prefs::readSettings(settings, prefs); });
     form.close();
 
-    const auto rows = store::selectRows(folder.filePath(QStringLiteral("VovUdid.mdb")),
-                                        QStringLiteral("SELECT count(*) FROM 奉仕の記録"));
+    const auto rows =
+        store::selectRows(folder.filePath(store::DatabaseFileName), QStringLiteral("SELECT count(*) FROM 奉仕の記録"));
     std::printf("database: %lld service rows\n", rows.empty() ? 0LL : rows[0].value(0).toLongLong());
     std::printf("start-up to window shown   %8.2f ms   (peak memory %.1f MB)\n", median(starts), peak / 1024.0);
     std::printf("day click, stored days     %8.3f ms\n", dayClick);

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         return platform::MsgAnswer::Ok;
     });
 
-    const QString path = platform::joinPath(folder, QStringLiteral("VovUdid.mdb"));
+    const QString path = platform::joinPath(folder, store::DatabaseFileName);
     const QDate today = platform::today();
     const QDate first = today.addYears(-years);
     store::CreateDataBase(path, first.year(), first.month(), first.day());

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     }
     const int rounds = args.size() > 2 ? std::max(10, args[2].toInt()) : 2000;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("VovUdid.mdb"));
+    const QString path = dir.filePath(store::DatabaseFileName);
     if (!QFile::copy(args[1], path)) {
         std::fprintf(stderr, "storebench: cannot copy %s\n", qPrintable(args[1]));
         return 1;

@@ -340,13 +340,6 @@ int ServiceRecordPage::serviceYearShown() const {
     return numberValue(Label14->text());
 }
 
-void ServiceRecordPage::setBoxText(QWidget* box, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(box))
-        l->setText(text);
-}
-
 void ServiceRecordPage::LoadDayRecord() {
     store::RecordSource* data1 = m_state.Data1;
     const int year = m_state.selectedYear, month = m_state.selectedMonth, day = m_state.selectedDay;
@@ -397,8 +390,7 @@ void ServiceRecordPage::LoadDayRecord() {
                       {QStringLiteral("メモ"), OneSpace},
                       {QStringLiteral("奉仕年度"), QString::number(serviceYear)},
                       {QStringLiteral("記号"), day}});
-    store::withChangesSuppressed(
-        m_state, [&] { store::openRecordSources(m_state, platform::programFile(QStringLiteral("VovUdid.mdb"))); });
+    store::withChangesSuppressed(m_state, [&] { store::openRecordSources(m_state, store::databasePath()); });
 }
 
 void ServiceRecordPage::updateDayMinutes() {

@@ -89,7 +89,6 @@ private:
     void buildCalculator();
     void drawMonth(platform::PictureBox* pane, int year, int month);
     void paneBackground(platform::PictureBox* pane, int month);
-    void setBoxText(QWidget* box, const QString& text);
 
     store::SharedState& m_state;
     CellGeometry m_cells;

@@ -77,7 +77,7 @@ Form1::~Form1() {
 }
 
 QString Form1::databasePath() const {
-    return platform::programFile(QStringLiteral("VovUdid.mdb"));
+    return store::databasePath();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -323,10 +323,8 @@ bool Form1::Form_Unload() {
                 data1->UpdateRecord();
             }
         } catch (const store::StoreError& e) {
-            const QString question =
-                QStringLiteral("今日の記録を保存できませんでした。\r\n<%1>%2\r\n保存しないで終了しますか・・・")
-                    .arg(e.number())
-                    .arg(e.text());
+            const QString question = QStringLiteral("今日の記録を保存できませんでした。\r\n") + e.display() +
+                                     QStringLiteral("\r\n保存しないで終了しますか・・・");
             if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, Confirm) !=
                 platform::MsgAnswer::Yes)
                 return false;

@@ -18,8 +18,8 @@ namespace store {
 namespace {
 
 void report(const StoreError& error) {
-    platform::MsgBox(QStringLiteral("<") + QString::number(error.number()) + QStringLiteral(">") + error.text(),
-                     platform::MsgButtons::Ok, platform::MsgIcon::None, QStringLiteral("CreateDataBase"));
+    platform::MsgBox(error.display(), platform::MsgButtons::Ok, platform::MsgIcon::None,
+                     QStringLiteral("CreateDataBase"));
 }
 
 // Removes the file and whatever SQLite left beside it: a stale -wal from an earlier file would otherwise be

@@ -6,8 +6,7 @@
 namespace store {
 
 void showStoreError(const StoreError& error) {
-    platform::MsgBox(QStringLiteral("<%1>%2").arg(error.number()).arg(error.text()), platform::MsgButtons::Ok,
-                     platform::MsgIcon::Critical, QStringLiteral("ご確認"));
+    platform::MsgBox(error.display(), platform::MsgButtons::Ok, platform::MsgIcon::Critical, QStringLiteral("ご確認"));
 }
 
 } // namespace store

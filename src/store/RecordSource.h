@@ -164,7 +164,6 @@ private:
         QString shown; // the text this source last put into the control; anything else is a change
     };
     std::vector<Binding> m_bindings;
-    friend class RecordSourceTest;
 };
 
 // Direct use of the file, without a bound source. All values are bound parameters; both use the shared

@@ -1,5 +1,7 @@
 #include "store/Schema.h"
 
+#include "platform/ProgramFolder.h"
+
 #include <QStringList>
 
 namespace store {
@@ -51,6 +53,10 @@ const std::vector<TableDef>& schema() {
           {QStringLiteral("Y2"), T::Integer}}},
     };
     return tables;
+}
+
+QString databasePath() {
+    return platform::programFile(DatabaseFileName);
 }
 
 const TableDef* findTable(const QString& name) {

@@ -25,6 +25,10 @@ inline const QString VisitTable = QStringLiteral("再訪問の記録");
 inline const QString PersonTable = QStringLiteral("再訪問の記録2");
 inline const QString TerritoryTable = QStringLiteral("区域");
 
+// The database file in the program folder, and its path there.
+inline const QString DatabaseFileName = QStringLiteral("VovUdid.mdb");
+QString databasePath();
+
 // The five tables of VovUdid.mdb in creation order. Creation, the grids and the export all read this.
 const std::vector<TableDef>& schema();
 const TableDef* findTable(const QString& name);

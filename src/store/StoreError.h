@@ -11,6 +11,8 @@ public:
     StoreError(int number, const QString& text)
         : std::runtime_error(text.toStdString()), m_number(number), m_text(text) {}
     int number() const { return m_number; }
+    // As the message boxes show it: "<3421>…".
+    QString display() const { return QStringLiteral("<%1>%2").arg(m_number).arg(m_text); }
     const QString& text() const { return m_text; }
 
 private:
