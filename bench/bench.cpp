@@ -8,6 +8,7 @@
 #include "service/CalendarRules.h"
 #include "service/ServiceRecordPage.h"
 #include "shell/Form1.h"
+#include "store/DirectUse.h"
 #include "store/RecordSource.h"
 #include "store/Schema.h"
 #include "store/SharedState.h"

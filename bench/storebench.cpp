@@ -5,6 +5,7 @@
 // left, refresh, find the new day, and add its row when it has none or delete the row left empty. Prints the
 // median and the 90th percentile of each, in microseconds.
 
+#include "binding/BoundControls.h"
 #include "store/CreateDataBase.h"
 #include "store/RecordSource.h"
 #include "store/Schema.h"
@@ -62,8 +63,8 @@ struct DailyEntry {
         data1.Refresh();
         const char* fields[] = {"書籍", "ブロシュアー", "雑誌", "再訪問", "メモ"};
         for (int i = 0; i < 5; ++i)
-            data1.bind(&counts[i], QString::fromUtf8(fields[i]));
-        data1.bind(&minutes, QStringLiteral("時間"));
+            binding::bind(data1, &counts[i], QString::fromUtf8(fields[i]));
+        binding::bind(data1, &minutes, QStringLiteral("時間"));
     }
 
     // Loads the day's row, adding it with default values when the day has none.

@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
 # Configures and builds everything in build/ (the program folder when started from there).
+# With "sanitize", builds into build-sanitize/ with AddressSanitizer and UBSan instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)"
+dir=build
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [[ ${1:-} == sanitize ]]; then
+    dir=build-sanitize
+    options=(-DCMAKE_BUILD_TYPE=Debug
+        "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
+fi
+command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
+cmake --build "$dir" --parallel "$(nproc)"

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Fresh Debian 12 machine to passing tests: install what is missing, build, run every test headless.
+# Fresh Debian 12 machine to passing tests: install what is missing, build, check the formatting, run every
+# test headless, then run them all once more built with AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 600
+bash scripts/check-format.sh
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure --timeout 600
+bash scripts/build.sh sanitize
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize --output-on-failure --timeout 900

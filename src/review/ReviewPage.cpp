@@ -1,14 +1,14 @@
 #include "review/ReviewPage.h"
 
+#include "binding/StoreGuard.h"
 #include "platform/Twips.h"
 #include "service/Totals.h"
-#include "store/ErrorBox.h"
 #include "store/RecordSource.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
+#include "platform/ListBox.h"
 #include "platform/MultiLineText.h"
-#include <QListWidget>
 
 using platform::twRect;
 
@@ -33,7 +33,7 @@ int monthRow(int month) {
 ReviewPage::ReviewPage(store::SharedState& state, QWidget* parent) : QFrame(parent), m_state(state) {
     setObjectName(QStringLiteral("Frame3(2)"));
 
-    List3 = new QListWidget(this);
+    List3 = new platform::ListBox(this);
     List3->setObjectName(QStringLiteral("List3"));
     List3->setGeometry(twRect(120, 120, 2880, 2040));
     List3->addItems({QStringLiteral("　奉仕年度ごとの集計"), QStringLiteral("　月ごとの集計"),
@@ -41,13 +41,13 @@ ReviewPage::ReviewPage(store::SharedState& state, QWidget* parent) : QFrame(pare
                      QStringLiteral("　再訪問の記録の修正"), QStringLiteral("　再訪問の記録2の修正"),
                      QStringLiteral("　区域の修正")});
 
-    List1 = new QListWidget(this);
+    List1 = new platform::ListBox(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(twRect(120, 2280, 1380, 4095));
     for (int year = firstListedYear(); year <= lastListedYear(); ++year)
         List1->addItem(yearItem(year));
 
-    List2 = new QListWidget(this);
+    List2 = new platform::ListBox(this);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setGeometry(twRect(1620, 2280, 1380, 4095));
     for (int row = 0; row < 12; ++row)
@@ -60,29 +60,25 @@ ReviewPage::ReviewPage(store::SharedState& state, QWidget* parent) : QFrame(pare
     // The report pads its labels with spaces: a fixed-pitch face lines them up.
     Text4->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 11));
 
-    for (QListWidget* list : {List1, List2, List3})
-        connect(list, &QListWidget::currentRowChanged, this, [this, list] { runClickHandler(list); });
+    for (platform::ListBox* list : {List1, List2, List3})
+        connect(list, &platform::ListBox::clicked, this, [this, list] { runClickHandler(list); });
 }
 
-void ReviewPage::runClickHandler(QListWidget* list) {
+void ReviewPage::runClickHandler(platform::ListBox* list) {
     if (!m_state.eventEnable)
         return;
-    if (list == List1)
-        List1_Click();
-    else if (list == List2)
-        List2_Click();
-    else
-        List3_Click();
+    binding::guarded([&] {
+        if (list == List1)
+            List1_Click();
+        else if (list == List2)
+            List2_Click();
+        else
+            List3_Click();
+    });
 }
 
-void ReviewPage::chooseItem(QListWidget* list, int row) {
-    {
-        const QSignalBlocker blocker(list);
-        list->setCurrentRow(row);
-        if (row < 0)
-            list->clearSelection();
-    }
-    runClickHandler(list);
+void ReviewPage::chooseItem(platform::ListBox* list, int row) {
+    list->choose(row);
 }
 
 QString ReviewPage::databasePath() const {

@@ -2,10 +2,10 @@
 
 #include <QFrame>
 
-class QListWidget;
 namespace platform {
+class ListBox;
 class MultiLineText;
-}
+} // namespace platform
 
 namespace store {
 struct SharedState;
@@ -29,15 +29,15 @@ public:
     void ShowServiceYearTotals();
 
     // Chooses an item of a list as a click would (the list's click handler runs); -1 deselects.
-    void chooseItem(QListWidget* list, int row);
+    void chooseItem(platform::ListBox* list, int row);
 
-    QListWidget* List1 = nullptr;
-    QListWidget* List2 = nullptr;
-    QListWidget* List3 = nullptr;
+    platform::ListBox* List1 = nullptr;
+    platform::ListBox* List2 = nullptr;
+    platform::ListBox* List3 = nullptr;
     platform::MultiLineText* Text4 = nullptr;
 
 private:
-    void runClickHandler(QListWidget* list);
+    void runClickHandler(platform::ListBox* list);
     QString databasePath() const;
 
     store::SharedState& m_state;

@@ -1,5 +1,7 @@
 #include "service/ServiceRecordPage.h"
 
+#include "binding/BoundControls.h"
+#include "binding/StoreGuard.h"
 #include "platform/Clock.h"
 #include "platform/ImageBox.h"
 #include "platform/PictureBox.h"
@@ -8,7 +10,7 @@
 #include "platform/Twips.h"
 #include "service/EntryRules.h"
 #include "store/CreateDataBase.h"
-#include "store/ErrorBox.h"
+#include "store/DirectUse.h"
 #include "store/RecordSource.h"
 #include "store/Schema.h"
 #include "store/SharedState.h"
@@ -170,15 +172,15 @@ void ServiceRecordPage::buildEntryBoxes() {
         holder->hide();
 
     store::RecordSource* data1 = m_state.Data1;
-    data1->bind(Text1[2], QStringLiteral("書籍"));
-    data1->bind(Text1[3], QStringLiteral("ブロシュアー"));
-    data1->bind(Text1[4], QStringLiteral("雑誌"));
-    data1->bind(Text1[5], QStringLiteral("再訪問"));
-    data1->bind(Text1[6], QStringLiteral("メモ"));
-    data1->bind(Label9, QStringLiteral("年"));
-    data1->bind(Label10, QStringLiteral("月"));
-    data1->bind(Label11, QStringLiteral("日"));
-    data1->bind(Label12, QStringLiteral("時間"));
+    binding::bind(*data1, Text1[2], QStringLiteral("書籍"));
+    binding::bind(*data1, Text1[3], QStringLiteral("ブロシュアー"));
+    binding::bind(*data1, Text1[4], QStringLiteral("雑誌"));
+    binding::bind(*data1, Text1[5], QStringLiteral("再訪問"));
+    binding::bind(*data1, Text1[6], QStringLiteral("メモ"));
+    binding::bind(*data1, Label9, QStringLiteral("年"));
+    binding::bind(*data1, Label10, QStringLiteral("月"));
+    binding::bind(*data1, Label11, QStringLiteral("日"));
+    binding::bind(*data1, Label12, QStringLiteral("時間"));
 }
 
 void ServiceRecordPage::buildPalette() {

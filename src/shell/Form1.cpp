@@ -1,5 +1,6 @@
 #include "shell/Form1.h"
 
+#include "binding/StoreGuard.h"
 #include "platform/Clock.h"
 #include "platform/ImageBox.h"
 #include "platform/MessageBox.h"
@@ -12,7 +13,6 @@
 #include "service/ServiceRecordPage.h"
 #include "shell/Form4.h"
 #include "store/CreateDataBase.h"
-#include "store/ErrorBox.h"
 #include "store/RecordSource.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
@@ -243,8 +243,14 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     m_state.todayText = today.toString(QStringLiteral("yyyy/MM/dd"));
 
     // 5. A first start creates the database with today's row.
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        store::CreateDataBase(path, m_state.selectedYear, m_state.selectedMonth, m_state.selectedDay);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        try {
+            store::CreateDataBase(path, m_state.selectedYear, m_state.selectedMonth, m_state.selectedDay);
+        } catch (const store::StoreError& e) {
+            platform::MsgBox(e.display(), platform::MsgButtons::Ok, platform::MsgIcon::None,
+                             QStringLiteral("CreateDataBase"));
+        }
+    }
 
     // 6. The window's size.
     resize(px(InnerWidth), px(InnerHeight) + menuBar()->sizeHint().height());
@@ -466,7 +472,7 @@ void Form1::Image1_Click(int index) {
             break;
         }
     } catch (const store::StoreError& e) {
-        store::showStoreError(e);
+        binding::showStoreError(e);
     }
 }
 

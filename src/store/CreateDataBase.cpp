@@ -1,8 +1,7 @@
 #include "store/CreateDataBase.h"
 
-#include "platform/MessageBox.h"
 #include "store/Database.h"
-#include "store/RecordSource.h"
+#include "store/DirectUse.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
 
@@ -11,30 +10,30 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace store {
 
 namespace {
 
-void report(const StoreError& error) {
-    platform::MsgBox(error.display(), platform::MsgButtons::Ok, platform::MsgIcon::None,
-                     QStringLiteral("CreateDataBase"));
-}
+const char* const SideFiles[] = {"-wal", "-shm", "-journal"};
 
-// Removes the file and whatever SQLite left beside it: a stale -wal from an earlier file would otherwise be
-// replayed into the new one.
-void removeOldFile(const QString& path) {
+// Removes what SQLite left beside a file, and the file itself when asked.
+void removeFiles(const QString& path, bool withFile, bool mustGo) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        if (!*suffix && !withFile)
+            continue;
         const QString file = path + QLatin1String(suffix);
-        if (QFileInfo(file).exists() && !QFile::remove(file))
+        if (QFileInfo(file).exists() && !QFile::remove(file) && mustGo)
             throw StoreError(ErrDatabaseExists,
                              QStringLiteral("データベース '%1' は既に存在し、削除できません。").arg(file));
     }
 }
 
-// Steps 1 to 3 on a connection of their own: the new file, its journal and the five tables, each table
-// committed as it is made, so that a failure leaves the tables made before it.
+// The new file with its five tables, on a connection of its own.
 void createTables(const QString& path) {
     static int number = 0;
     const QString connection = QStringLiteral("reravi-create-%1").arg(++number);
@@ -46,12 +45,13 @@ void createTables(const QString& path) {
             failure = Database::errorOf(db.lastError());
         } else {
             QSqlQuery query(db);
-            // WAL keeps every commit atomic and the file whole when the process is killed; NORMAL leaves out the
-            // fsync per commit that a save on every day click cannot afford.
-            QStringList steps{QStringLiteral("PRAGMA journal_mode = WAL"),
-                              QStringLiteral("PRAGMA synchronous = NORMAL")};
+            // WAL keeps every commit atomic and the file whole when the process is killed; the mode is kept in
+            // the file. FULL here: the new file is on the disk before it takes the real name.
+            QStringList steps{QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA synchronous = FULL"),
+                              QStringLiteral("BEGIN")};
             for (const TableDef& table : schema())
                 steps << createTableSql(table);
+            steps << QStringLiteral("COMMIT");
             for (const QString& sql : steps) {
                 if (!query.exec(sql)) {
                     failure = Database::errorOf(query.lastError());
@@ -67,13 +67,27 @@ void createTables(const QString& path) {
         throw *failure;
 }
 
+// Makes the rename that follows durable: the folder's entry is written out as well.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 void CreateDataBase(const QString& path, int year, int month, int day) {
+    // The file is built whole under a name of its own and renamed into place only when it holds its five tables
+    // and today's row: a start that is killed half-way leaves no half-made VovUdid.mdb behind.
+    const QFileInfo target(path);
+    const QString building =
+        target.absolutePath() +
+        QStringLiteral("/.%1.%2.new").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128));
     try {
-        removeOldFile(path);
-        createTables(path);
-        insertRow(path, ServiceTable,
+        createTables(building);
+        insertRow(building, ServiceTable,
                   {{QStringLiteral("年"), QString::number(year)},
                    {QStringLiteral("月"), QString::number(month)},
                    {QStringLiteral("日"), QString::number(day)},
@@ -85,8 +99,21 @@ void CreateDataBase(const QString& path, int year, int month, int day) {
                    {QStringLiteral("雑誌"), 0},
                    {QStringLiteral("再訪問"), 0},
                    {QStringLiteral("メモ"), QStringLiteral(" ")}});
-    } catch (const StoreError& error) {
-        report(error);
+        // The connection of insertRow has closed: the log is folded into the file and removed.
+        for (const char* suffix : SideFiles)
+            if (QFileInfo::exists(building + QLatin1String(suffix)))
+                throw StoreError(ErrEngine, QStringLiteral("データベース '%1' を閉じられません。").arg(building));
+        // A stale log of an older file would otherwise be replayed into the new one; the file itself is
+        // replaced by the rename.
+        removeFiles(path, false, true);
+        if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
+            throw StoreError(
+                ErrDatabaseExists,
+                QStringLiteral("データベース '%1' を作成できません。(%2)").arg(path, qt_error_string(errno)));
+        syncFolder(target.absolutePath());
+    } catch (...) {
+        removeFiles(building, true, false);
+        throw;
     }
 }
 

@@ -5,8 +5,9 @@
 namespace store {
 
 // Creates VovUdid.mdb at path with the five tables, replacing any file there, and adds the service-record
-// row of the given day (zeros, a one-space memo, the day's service year). A failure shows the box titled
-// "CreateDataBase" with "<number>text" and stops at the failing step.
+// row of the given day (zeros, a one-space memo, the day's service year). All or nothing: the file is built
+// under a temporary name beside path and renamed into place when whole. A failure throws StoreError and
+// leaves path as it was; the caller shows it in the box titled "CreateDataBase".
 void CreateDataBase(const QString& path, int year, int month, int day);
 
 // Months 9 to 12 belong to the service year of the next calendar year.

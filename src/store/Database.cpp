@@ -3,6 +3,7 @@
 #include "store/StoreError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +28,38 @@ const QString CommitSql = QStringLiteral("COMMIT");
 const QString RollbackSql = QStringLiteral("ROLLBACK");
 const QString DataVersionSql = QStringLiteral("PRAGMA data_version");
 
+// A -wal or -shm file of ours that was left read-only (an older start on a read-only file) would make SQLite
+// open the database read-only; they are only caches of the log, so our own are given write permission back.
+void makeSideFilesWritable(const QString& file) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        QFile side(file + QLatin1String(suffix));
+        if (side.exists() && !QFileInfo(side).isWritable())
+            side.setPermissions(side.permissions() | QFileDevice::WriteOwner);
+    }
+}
+
+// What an engine error says about the file, by SQLite's primary result code.
+FileTrouble troubleOf(int code) {
+    switch (code & 0xff) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return FileTrouble::Locked;
+    case 8: // SQLITE_READONLY
+        return FileTrouble::ReadOnly;
+    case 13: // SQLITE_FULL
+        return FileTrouble::DiskFull;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return FileTrouble::Damaged;
+    case 14: // SQLITE_CANTOPEN
+        return FileTrouble::CannotOpen;
+    case 10: // SQLITE_IOERR
+        return FileTrouble::InputOutput;
+    default:
+        return FileTrouble::None;
+    }
+}
+
 } // namespace
 
 QString Database::normalise(const QString& path) {
@@ -43,8 +76,19 @@ std::shared_ptr<Database> Database::open(const QString& path) {
         if (std::shared_ptr<Database> open = it->second.lock())
             return open;
     // SQLite would quietly create a missing file; a missing database is an error here.
-    if (!QFileInfo(file).isFile())
+    const QFileInfo info(file);
+    if (!info.isFile())
         throw StoreError(ErrFileNotFound, QStringLiteral("ファイル '%1' が見つかりません。").arg(path));
+    // A file or folder that may not be written is refused before SQLite opens it: opened read-only, a file in
+    // write-ahead mode would leave a read-only -shm beside it that blocks every later start.
+    if (!info.isWritable())
+        throw StoreError(ErrReadOnlyFile, QStringLiteral("ファイル '%1' は読み取り専用です。").arg(path),
+                         FileTrouble::ReadOnly);
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        throw StoreError(ErrReadOnlyFile,
+                         QStringLiteral("フォルダー '%1' に書き込みできません。").arg(info.absolutePath()),
+                         FileTrouble::ReadOnly);
+    makeSideFilesWritable(file);
     std::shared_ptr<Database> db(new Database(path, file));
     files[file] = db;
     return db;
@@ -58,14 +102,14 @@ Database::Database(const QString& path, const QString& file)
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     try {
         if (!m_db.open())
-            raise(m_db.lastError());
+            fail(m_db.lastError());
         // Per connection, nothing is written to the file by these.
         execute(statement(QStringLiteral("PRAGMA synchronous = NORMAL")));
         // Reads the header: a file that is not a database fails here rather than at the first query.
         generation();
         QSqlQuery& mode = statement(QStringLiteral("PRAGMA journal_mode"));
         execute(mode);
-        m_wal = mode.next() && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        m_wal = next(mode) && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         mode.finish();
     } catch (...) {
         m_statements.clear();
@@ -78,11 +122,11 @@ Database::Database(const QString& path, const QString& file)
 
 Database::~Database() {
     m_statements.clear();
-    if (m_db.isOpen() && m_wal) {
+    if (m_db.isOpen() && m_wal && !m_damaged) {
         // Closing the last connection checkpoints by itself; doing it here first also covers a file that
-        // another handle still has open.
+        // another handle still has open. Passive: a lock held elsewhere never keeps the program from ending.
         QSqlQuery checkpoint(m_db);
-        checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
     }
     m_db.close();
     m_db = QSqlDatabase();
@@ -98,7 +142,7 @@ QSqlQuery& Database::statement(const QString& sql) {
     auto query = std::make_unique<QSqlQuery>(m_db);
     query->setForwardOnly(true);
     if (!query->prepare(sql))
-        raise(query->lastError());
+        fail(query->lastError());
     return *m_statements.emplace(sql, std::move(query)).first->second;
 }
 
@@ -108,14 +152,51 @@ void Database::execute(QSqlQuery& query, const QVariantList& values) {
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         query.finish();
-        raise(error);
+        fail(error);
     }
+}
+
+bool Database::next(QSqlQuery& query) {
+    if (query.next())
+        return true;
+    // next() is false at the end and on a failed step alike; only the error tells them apart.
+    if (query.lastError().type() != QSqlError::NoError) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        fail(error);
+    }
+    return false;
+}
+
+void Database::fail(const QSqlError& error) {
+    StoreError e = errorOf(error);
+    if (e.trouble() == FileTrouble::Damaged)
+        m_damaged = true;
+    throw e;
+}
+
+void Database::quickCheck() {
+    QSqlQuery& check = statement(QStringLiteral("PRAGMA quick_check"));
+    execute(check);
+    const QString verdict = next(check) ? check.value(0).toString() : QString();
+    check.finish();
+    if (verdict != QLatin1String("ok")) {
+        m_damaged = true;
+        throw StoreError(ErrDamaged, QStringLiteral("データベースが壊れています。(%1)").arg(verdict),
+                         FileTrouble::Damaged);
+    }
+}
+
+void Database::refuseIfDamaged() const {
+    if (m_damaged)
+        throw StoreError(ErrDamaged, QStringLiteral("データベースが壊れているため、書き込みません。"),
+                         FileTrouble::Damaged);
 }
 
 quint64 Database::generation() {
     QSqlQuery& query = statement(DataVersionSql);
     execute(query);
-    const qint64 version = query.next() ? query.value(0).toLongLong() : -1;
+    const qint64 version = next(query) ? query.value(0).toLongLong() : -1;
     query.finish();
     // data_version moves only for commits of other connections; our own writes bump the counter in write().
     if (version != m_dataVersion) {
@@ -132,7 +213,7 @@ void Database::begin() {
         // opening a file never changes it.
         QSqlQuery& mode = statement(QStringLiteral("PRAGMA journal_mode = WAL"));
         execute(mode);
-        m_wal = mode.next() && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        m_wal = next(mode) && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         mode.finish();
     }
     execute(statement(BeginSql));
@@ -161,7 +242,8 @@ StoreError Database::errorOf(const QSqlError& error) {
     bool numbered = false;
     const int number = error.nativeErrorCode().toInt(&numbered);
     return StoreError(numbered ? number : ErrEngine,
-                      text.isEmpty() ? QStringLiteral("データベースのエラーです。") : text);
+                      text.isEmpty() ? QStringLiteral("データベースのエラーです。") : text,
+                      numbered ? troubleOf(number) : FileTrouble::None);
 }
 
 } // namespace store

@@ -40,6 +40,15 @@ public:
     QSqlQuery& statement(const QString& sql);
     // Binds the values in order and executes; throws StoreError on failure.
     void execute(QSqlQuery& query, const QVariantList& values = {});
+    // Steps to the next row: true for a row, false at the end. A step that fails (a damaged page, an I/O
+    // error) throws, so damage inside the file is never taken for the end of the data.
+    bool next(QSqlQuery& query);
+
+    // SQLite's quick check of the whole file; throws StoreError (FileTrouble::Damaged) when it finds damage.
+    void quickCheck();
+    // Damage seen in this file (by a check or a failed step) makes every later write fail: a damaged file is
+    // never written to.
+    bool isDamaged() const { return m_damaged; }
 
     // The current write generation: changes whenever the file's contents may have changed since last asked.
     quint64 generation();
@@ -51,6 +60,7 @@ public:
         quint64 after;
     };
     template <typename Body> Written write(Body&& body) {
+        refuseIfDamaged();
         begin();
         Written w{};
         try {
@@ -66,9 +76,8 @@ public:
     }
 
     // The StoreError for a failed statement or connection: missing tables and fields get the program's own
-    // numbers, anything else keeps SQLite's code and text.
+    // numbers, anything else keeps SQLite's code and text, and says what it means for the file.
     static StoreError errorOf(const QSqlError& error);
-    [[noreturn]] static void raise(const QSqlError& error) { throw errorOf(error); }
 
     // The normalised form of a path, under which the connection is shared.
     static QString normalise(const QString& path);
@@ -78,6 +87,9 @@ private:
     void begin();
     void commit();
     void rollback();
+    // Throws the StoreError for a failure of this connection, noting damage.
+    [[noreturn]] void fail(const QSqlError& error);
+    void refuseIfDamaged() const;
 
     QString m_path;
     QString m_file;
@@ -87,6 +99,7 @@ private:
     quint64 m_generation = 1;
     qint64 m_dataVersion = -1;
     bool m_wal = false;
+    bool m_damaged = false;
 };
 
 } // namespace store

@@ -3,16 +3,9 @@
 #include "store/Database.h"
 #include "store/FieldValues.h"
 #include "store/RowSet.h"
-#include "store/SqlNames.h"
+#include "store/RowWriter.h"
 #include "store/StoreError.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTextEdit>
 #include <algorithm>
 #include <optional>
 
@@ -23,108 +16,6 @@ namespace {
 FieldType typeOf(const RowSet& rows, int column) {
     const FieldDef* f = rows.fields[column];
     return f ? f->type : FieldType::Text;
-}
-
-QString controlText(const QWidget* control) {
-    if (auto* e = qobject_cast<const QLineEdit*>(control))
-        return e->text();
-    if (auto* l = qobject_cast<const QLabel*>(control))
-        return l->text();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(control))
-        return p->toPlainText();
-    if (auto* t = qobject_cast<const QTextEdit*>(control))
-        return t->toPlainText();
-    if (auto* c = qobject_cast<const QComboBox*>(control))
-        return c->currentText();
-    return control->property("text").toString();
-}
-
-// Sets the text only when it differs, so change handlers fire only for a real change.
-void setControlText(QWidget* control, const QString& text) {
-    if (controlText(control) == text)
-        return;
-    if (auto* e = qobject_cast<QLineEdit*>(control))
-        e->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(control))
-        l->setText(text);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(control))
-        p->setPlainText(text);
-    else if (auto* t = qobject_cast<QTextEdit*>(control))
-        t->setPlainText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(control))
-        c->setCurrentText(text);
-    else
-        control->setProperty("text", text);
-}
-
-// One find term, prepared once for a scan over all rows.
-struct Matcher {
-    enum Kind { Never, Number, Text, Either } kind = Never;
-    int column = -1;
-    double number = 0;
-    bool hasNumber = false;
-    QString text;
-
-    bool matches(const QVariant& v) const {
-        if (!v.isValid())
-            return false; // null equals nothing, as in SQL
-        const bool isString = v.typeId() == QMetaType::QString;
-        switch (kind) {
-        case Never:
-            return false;
-        case Number:
-            if (v.typeId() == QMetaType::LongLong)
-                return double(*static_cast<const qlonglong*>(v.constData())) == number;
-            if (isString) {
-                const std::optional<double> n = parseNumber(*static_cast<const QString*>(v.constData()));
-                return n && *n == number;
-            }
-            return v.toDouble() == number;
-        case Text:
-            if (isString)
-                return equalsNoCase(*static_cast<const QString*>(v.constData()), text);
-            return equalsNoCase(displayText(v), text);
-        case Either:
-            if (!isString && hasNumber && isNumber(v))
-                return v.toDouble() == number;
-            return equalsNoCase(isString ? *static_cast<const QString*>(v.constData()) : displayText(v), text);
-        }
-        return false;
-    }
-};
-
-std::vector<Matcher> prepareMatchers(const RowSet& rows, const Criteria& criteria) {
-    std::vector<Matcher> matchers;
-    for (const Criterion& c : criteria) {
-        Matcher m;
-        m.column = rows.column(c.field);
-        if (m.column < 0)
-            throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(c.field));
-        if (!c.value.isValid() || c.value.isNull()) {
-            m.kind = Matcher::Never;
-        } else if (const FieldDef* f = rows.fields[m.column];
-                   f && f->type != FieldType::Text && f->type != FieldType::Memo) {
-            m.kind = Matcher::Number;
-            const std::optional<double> n =
-                isNumber(c.value) ? std::optional<double>(c.value.toDouble()) : parseNumber(c.value.toString());
-            if (!n)
-                throw StoreError(ErrCriteriaType,
-                                 QStringLiteral("抽出条件でデータ型が一致しません。フィールド '%1' に '%2'。")
-                                     .arg(c.field, displayText(c.value)));
-            m.number = *n;
-        } else {
-            m.kind = f ? Matcher::Text : Matcher::Either;
-            m.text = displayText(c.value);
-            if (!f) {
-                const std::optional<double> n =
-                    isNumber(c.value) ? std::optional<double>(c.value.toDouble()) : parseNumber(m.text);
-                m.hasNumber = n.has_value();
-                m.number = n.value_or(0);
-            }
-        }
-        matchers.push_back(std::move(m));
-    }
-    return matchers;
 }
 
 QString errorText(const char* text) {
@@ -325,7 +216,7 @@ void RecordSource::FindNext(const Criteria& criteria) {
 }
 
 void RecordSource::moveToMatch(int start, const Criteria& criteria) {
-    const int found = findFrom(start, criteria);
+    const int found = findRow(*m_rows, *m_db, start, criteria);
     m_noMatch = found < 0;
     if (found < 0) {
         setPlace(Place::Nowhere);
@@ -333,47 +224,6 @@ void RecordSource::moveToMatch(int start, const Criteria& criteria) {
     }
     setPlace(Place::Row, found);
     fillBoundControls();
-}
-
-int RecordSource::findFrom(int start, const Criteria& criteria) const {
-    const std::vector<Matcher> matchers = prepareMatchers(*m_rows, criteria);
-    std::vector<int> columns;
-    for (const Matcher& m : matchers)
-        columns.push_back(m.column);
-    m_rows->needColumns(*m_db, columns);
-    RowSet& rows = *m_rows;
-    // Text terms first compare the folded-text keys, which are small and lie together; a text is looked at
-    // only where every key matches.
-    struct Key {
-        const quint32* keys;
-        quint32 key;
-    };
-    std::vector<Key> keys;
-    for (const Matcher& m : matchers) {
-        if (m.kind == Matcher::Never)
-            return -1;
-        if (m.kind == Matcher::Text)
-            keys.push_back({rows.textKeys(m.column).data(), RowSet::textKey(QStringView(m.text))});
-    }
-    for (int i = std::max(start, 0), n = rows.count(); i < n; ++i) {
-        const int slot = rows.slotOf(i);
-        bool all = true;
-        for (const Key& k : keys)
-            if (k.keys[slot] != k.key) {
-                all = false;
-                break;
-            }
-        if (!all)
-            continue;
-        for (const Matcher& m : matchers)
-            if (!m.matches(rows.cell(i, m.column))) {
-                all = false;
-                break;
-            }
-        if (all)
-            return i;
-    }
-    return -1;
 }
 
 bool RecordSource::NoMatch() const {
@@ -388,12 +238,8 @@ void RecordSource::AddNew() {
     m_positionBeforeAdd = m_position;
     m_buffer.assign(m_rows->names.size(), QVariant());
     m_editMode = EditMode::Adding;
-    for (Binding& b : m_bindings) {
-        if (!b.control)
-            continue;
-        setControlText(b.control, QString());
-        b.shown = QString();
-    }
+    if (m_bound)
+        m_bound->show([](const QString&) { return QString(); });
 }
 
 void RecordSource::Edit() {
@@ -416,6 +262,22 @@ void RecordSource::setField(const QString& field, const QVariant& value) {
     m_buffer[column] = toStoredValue(typeOf(*m_rows, column), value, m_rows->names[column]);
 }
 
+namespace {
+// Failures that say the values cannot be stored as they are: the pending row is dropped. Any other failure
+// (a lock, a full disk, a file taken away) may pass, so the row stays pending.
+bool rejectsTheValues(const StoreError& error) {
+    switch (error.number()) {
+    case ErrTypeConversion:
+    case ErrOverflow:
+    case ErrFieldNotUpdatable:
+    case ErrRecordDeleted:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 void RecordSource::Update() {
     requireOpen();
     if (m_editMode == EditMode::None)
@@ -423,73 +285,41 @@ void RecordSource::Update() {
     RowSet& rows = *m_rows;
     const TableDef& table = *rows.table;
     try {
-        for (const Change& c : takeControlChanges())
-            m_buffer[c.column] = c.value;
+        std::vector<QVariant> values = m_buffer;
+        for (const Change& c : controlEdits())
+            values[c.column] = c.value;
 
         if (m_editMode == EditMode::Adding) {
-            QStringList names;
-            QStringList marks;
-            QVariantList values;
-            for (int i = 0; i < int(rows.names.size()); ++i) {
-                const FieldDef* f = rows.fields[i];
-                if (!f || f->type == FieldType::AutoNumber)
-                    continue;
-                names << quotedName(f->name);
-                marks << QStringLiteral("?");
-                values << m_buffer[i];
-            }
-            const QString sql =
-                names.isEmpty()
-                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(table.name))
-                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(quotedName(table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-            qlonglong id = 0;
-            const Database::Written w = m_db->write([&] {
-                QSqlQuery& insert = m_db->statement(sql);
-                m_db->execute(insert, values);
-                id = insert.lastInsertId().toLongLong();
-            });
-            m_buffer[rows.idColumn] = QVariant(id);
-            rows.append(std::move(m_buffer));
-            if (rows.wholeTable && rows.generation == w.before)
-                rows.generation = w.after;
-            m_editMode = EditMode::None;
-            m_buffer.clear();
+            std::vector<FieldValue> fields;
+            for (int i = 0; i < int(rows.names.size()); ++i)
+                if (const FieldDef* f = rows.fields[i]; f && f->type != FieldType::AutoNumber)
+                    fields.push_back({f, values[i]});
+            const RowWrite w = insertTableRow(*m_db, table, fields);
+            values[rows.idColumn] = QVariant(w.id);
+            rows.append(std::move(values));
+            noteOwnWrite(w.written.before, w.written.after, false);
             setPlace(m_placeBeforeAdd, m_positionBeforeAdd);
         } else {
             const std::vector<QVariant> row = rows.rowValues(*m_db, m_position);
-            QStringList sets;
-            QVariantList values;
-            for (int i = 0; i < int(rows.names.size()); ++i) {
-                const FieldDef* f = rows.fields[i];
-                if (!f || f->type == FieldType::AutoNumber || sameStoredValue(m_buffer[i], row[i]))
-                    continue;
-                sets << quotedName(f->name) + QStringLiteral(" = ?");
-                values << m_buffer[i];
-            }
-            if (!sets.isEmpty()) {
-                values << row[rows.idColumn];
-                const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?")
-                                        .arg(quotedName(table.name), sets.join(QLatin1Char(',')));
-                const Database::Written w = m_db->write([&] {
-                    QSqlQuery& update = m_db->statement(sql);
-                    m_db->execute(update, values);
-                    if (update.numRowsAffected() == 0)
-                        throw StoreError(ErrRecordDeleted, errorText("レコードは削除されています。"));
-                });
-                if (rows.wholeTable && rows.generation == w.before)
-                    rows.generation = w.after;
-            }
-            rows.setRow(m_position, std::move(m_buffer));
-            m_editMode = EditMode::None;
-            m_buffer.clear();
+            std::vector<FieldValue> fields;
+            for (int i = 0; i < int(rows.names.size()); ++i)
+                if (const FieldDef* f = rows.fields[i];
+                    f && f->type != FieldType::AutoNumber && !sameStoredValue(values[i], row[i]))
+                    fields.push_back({f, values[i]});
+            const RowWrite w = updateTableRow(*m_db, table, row[rows.idColumn], fields);
+            if (!w.found)
+                throw StoreError(ErrRecordDeleted, errorText("レコードは削除されています。"));
+            if (!fields.empty())
+                noteOwnWrite(w.written.before, w.written.after, false);
+            rows.setRow(m_position, std::move(values));
         }
-    } catch (...) {
-        // A row that cannot be saved is reported once and dropped, so that the next move or refresh does not
-        // stumble over it again.
-        CancelUpdate();
+    } catch (const StoreError& error) {
+        if (rejectsTheValues(error))
+            CancelUpdate(); // reported once and dropped, so the next move or refresh does not stumble over it
         throw;
     }
+    acceptEdits();
+    endEdit();
     fillBoundControls();
 }
 
@@ -499,6 +329,8 @@ void RecordSource::CancelUpdate() {
     if (m_editMode == EditMode::Adding)
         setPlace(m_placeBeforeAdd, m_positionBeforeAdd);
     endEdit();
+    // What was typed for the cancelled row is let go; a row that is current shows itself again.
+    acceptEdits();
     fillBoundControls();
 }
 
@@ -513,14 +345,18 @@ void RecordSource::Delete() {
     writeBack(true);
     requireCurrent();
     RowSet& rows = *m_rows;
-    const QVariant id = rows.cell(m_position, rows.idColumn);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(quotedName(rows.table->name));
-    const Database::Written w = m_db->write([&] { m_db->execute(m_db->statement(sql), {id}); });
+    const RowWrite w = deleteTableRow(*m_db, *rows.table, rows.cell(m_position, rows.idColumn));
     rows.erase(m_position);
-    // Taking a row out keeps the order of the others, whatever the row source.
-    if (rows.generation == w.before)
-        rows.generation = w.after;
+    noteOwnWrite(w.written.before, w.written.after, true);
+    acceptEdits(); // the edits of a deleted row have nowhere to go
     setPlace(Place::Gap, m_position);
+}
+
+void RecordSource::noteOwnWrite(quint64 before, quint64 after, bool anySource) {
+    // Rows added or changed may no longer belong to a filtered or ordered query; taking a row out keeps the
+    // order of the others, whatever the row source.
+    if ((anySource || m_rows->wholeTable) && m_rows->generation == before)
+        m_rows->generation = after;
 }
 
 QVariant RecordSource::field(const QString& name) const {
@@ -553,24 +389,15 @@ bool RecordSource::isUpdatable() const {
     return m_rows && m_rows->table;
 }
 
-void RecordSource::bind(QWidget* control, const QString& field) {
-    if (!control)
-        return;
-    auto it = std::find_if(m_bindings.begin(), m_bindings.end(),
-                           [control](const Binding& b) { return b.control == control; });
-    if (it == m_bindings.end()) {
-        m_bindings.push_back(Binding{control, field, controlText(control)});
-        it = m_bindings.end() - 1;
-    } else {
-        it->field = field;
-        it->shown = controlText(control);
-    }
-    if (hasCurrentRow() && m_editMode == EditMode::None) {
-        const int column = m_rows->column(field);
-        const QString text = column >= 0 ? displayText(m_rows->value(*m_db, m_position, column)) : QString();
-        setControlText(control, text);
-        it->shown = text;
-    }
+void RecordSource::setBoundFields(BoundFields* fields) {
+    m_bound = fields;
+}
+
+std::optional<QString> RecordSource::shownText(const QString& field) {
+    if (!m_rows || m_place != Place::Row || m_editMode != EditMode::None)
+        return std::nullopt;
+    const int column = m_rows->column(field);
+    return column >= 0 ? displayText(m_rows->value(*m_db, m_position, column)) : QString();
 }
 
 void RecordSource::UpdateRecord() {
@@ -592,90 +419,80 @@ void RecordSource::writeBack(bool rowIsGoing) {
         Update();
         return;
     }
-    if (m_place != Place::Row)
+    if (!m_bound)
         return;
     if (m_readOnly || !m_rows->table) {
-        markControlsUnchanged(); // nothing here may be written: the edits in the controls are let go
+        acceptEdits(); // nothing here may be written: the edits in the controls are let go
         return;
     }
-    // A row about to be deleted has its controls checked (a rejected text stops the delete) but not saved.
-    std::vector<Change> changes = takeControlChanges();
-    if (changes.empty() || rowIsGoing)
+    std::vector<Change> changes = controlEdits();
+    if (changes.empty())
+        return;
+    if (m_place != Place::Row)
+        throw StoreError(ErrNoCurrentRecord,
+                         errorText("入力した内容を書き込む行がありません。カレント レコードがありません。"));
+    // A row about to be deleted has its edits checked (a rejected text stops the delete) but not saved.
+    if (rowIsGoing)
         return;
     RowSet& rows = *m_rows;
     std::vector<QVariant> row = rows.rowValues(*m_db, m_position);
     std::erase_if(changes, [&row](const Change& c) { return sameStoredValue(c.value, row[c.column]); });
-    if (changes.empty())
+    if (changes.empty()) {
+        acceptEdits();
         return;
-    QStringList sets;
-    QVariantList values;
-    for (const Change& c : changes) {
-        sets << quotedName(rows.fields[c.column]->name) + QStringLiteral(" = ?");
-        values << c.value;
     }
-    values << row[rows.idColumn];
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?")
-                            .arg(quotedName(rows.table->name), sets.join(QLatin1Char(',')));
-    bool stillThere = true;
-    const Database::Written w = m_db->write([&] {
-        QSqlQuery& update = m_db->statement(sql);
-        m_db->execute(update, values);
-        stillThere = update.numRowsAffected() > 0;
-    });
-    // A row that another source deleted stays deleted: the controls' texts had nowhere to go.
-    if (!stillThere)
-        return;
+    std::vector<FieldValue> fields;
+    for (const Change& c : changes)
+        fields.push_back({rows.fields[c.column], c.value});
+    const RowWrite w = updateTableRow(*m_db, *rows.table, row[rows.idColumn], fields);
+    if (!w.found) {
+        // Another source deleted the row: the edits have nowhere to go. Said once, then let go.
+        acceptEdits();
+        throw StoreError(ErrRecordDeleted, errorText("レコードは削除されています。"));
+    }
+    acceptEdits();
     for (const Change& c : changes)
         row[c.column] = c.value;
     rows.setRow(m_position, std::move(row));
-    if (rows.wholeTable && rows.generation == w.before)
-        rows.generation = w.after;
+    noteOwnWrite(w.written.before, w.written.after, false);
 }
 
-std::vector<RecordSource::Change> RecordSource::takeControlChanges() {
+std::vector<RecordSource::Change> RecordSource::controlEdits() {
     std::vector<Change> changes;
+    if (!m_bound)
+        return changes;
     std::optional<StoreError> rejected;
-    for (Binding& b : m_bindings) {
-        if (!b.control)
-            continue;
-        const QString text = controlText(b.control);
-        if (text == b.shown)
-            continue;
-        b.shown = text;
-        const int column = m_rows->column(b.field);
+    for (const BoundFields::Edit& edit : m_bound->pendingEdits()) {
+        const int column = m_rows->column(edit.field);
         if (column < 0 || !m_rows->fields[column] || m_rows->fields[column]->type == FieldType::AutoNumber)
             continue;
         try {
-            changes.push_back({column, textToStoredValue(m_rows->fields[column]->type, text, m_rows->names[column])});
+            changes.push_back(
+                {column, textToStoredValue(m_rows->fields[column]->type, edit.text, m_rows->names[column])});
         } catch (const StoreError& e) {
             if (!rejected)
                 rejected = e;
         }
     }
     if (rejected) {
-        markControlsUnchanged();
+        acceptEdits();
         throw *rejected;
     }
     return changes;
 }
 
-void RecordSource::markControlsUnchanged() {
-    for (Binding& b : m_bindings)
-        if (b.control)
-            b.shown = controlText(b.control);
+void RecordSource::acceptEdits() {
+    if (m_bound)
+        m_bound->acceptEdits();
 }
 
 void RecordSource::fillBoundControls() {
-    if (m_place != Place::Row || !m_rows)
+    if (m_place != Place::Row || !m_rows || !m_bound)
         return;
-    for (Binding& b : m_bindings) {
-        if (!b.control)
-            continue;
-        const int column = m_rows->column(b.field);
-        const QString text = column >= 0 ? displayText(m_rows->value(*m_db, m_position, column)) : QString();
-        b.shown = text;
-        setControlText(b.control, text);
-    }
+    m_bound->show([this](const QString& field) {
+        const int column = m_rows->column(field);
+        return column >= 0 ? displayText(m_rows->value(*m_db, m_position, column)) : QString();
+    });
 }
 
 void RecordSource::requireOpen() const {
@@ -692,56 +509,6 @@ void RecordSource::requireWritable() const {
     if (m_readOnly || !m_rows->table)
         throw StoreError(ErrNotUpdatable,
                          errorText("データベースまたはオブジェクトが読み取り専用のため、更新できません。"));
-}
-
-std::vector<QVariantList> selectRows(const QString& path, const QString& sql, const QVariantList& parameters) {
-    if (!isSelect(sql))
-        throw StoreError(ErrEngine, errorText("SELECT 以外の SQL は実行できません。"));
-    const std::shared_ptr<Database> db = Database::open(path);
-    QSqlQuery& query = db->statement(sql);
-    db->execute(query, parameters);
-    const int columns = query.record().count();
-    std::vector<QVariantList> rows;
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i) {
-            const QVariant v = query.value(i);
-            row << (v.isNull() ? QVariant() : v);
-        }
-        rows.push_back(std::move(row));
-    }
-    query.finish();
-    return rows;
-}
-
-qint64 insertRow(const QString& path, const QString& table, const std::vector<std::pair<QString, QVariant>>& fields) {
-    const TableDef* def = findTable(table);
-    if (!def)
-        throw StoreError(ErrNoSuchTable, QStringLiteral("入力テーブルまたはクエリ '%1' が見つかりません。").arg(table));
-    QStringList names;
-    QStringList marks;
-    QVariantList values;
-    for (const auto& [name, value] : fields) {
-        const FieldDef* f = findField(def, name);
-        if (!f)
-            throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
-        names << quotedName(f->name);
-        marks << QStringLiteral("?");
-        values << toStoredValue(f->type, value, f->name);
-    }
-    const QString sql =
-        names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(def->name))
-                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(quotedName(def->name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    const std::shared_ptr<Database> db = Database::open(path);
-    qint64 id = 0;
-    db->write([&] {
-        QSqlQuery& insert = db->statement(sql);
-        db->execute(insert, values);
-        id = insert.lastInsertId().toLongLong();
-    });
-    return id;
 }
 
 } // namespace store

@@ -1,40 +1,34 @@
 #pragma once
 
+#include "store/BoundFields.h"
+#include "store/Finder.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace store {
 
 class Database;
-struct RowSet;
-
-// One term of a find: the field equals the value, compared as the field's type is (text without regard
-// to Latin letter case, Integer numerically). Terms of a criteria list are joined by AND. Values are never
-// spliced into SQL text.
-struct Criterion {
-    QString field;
-    QVariant value;
-};
-using Criteria = std::vector<Criterion>;
+class RowSet;
 
 // A bound record source of the main window (Data1 to Data4): a database file, a row source (a table name
 // or a SELECT with ? placeholders and bound values), the result rows with a current row, and the controls
 // bound to its fields.
 //
-// Binding: a bound control (a QLineEdit or a QLabel; text edits and combo boxes work too) shows its field of
-// the current row whenever another row becomes current; a null field shows "". Its text is written into the
-// current row when the source moves, refreshes, deletes or is told to write back (UpdateRecord), and only
-// where the text was changed and differs from the stored value. An empty text stores null in an Integer
-// field and an empty text in a Text or Memo field. A text the field's type rejects (letters or a number
-// outside -32768..32767 in an Integer field) raises a StoreError then; the move does not happen and the
-// rejected change is dropped, so the next move or refresh goes through. A pending AddNew or Edit is saved
-// by the same moments. In read-only mode, and for rows that cannot be written, changed texts are let go.
+// Binding: the bound fields (controls, bound through binding/) show their field of the current row whenever
+// another row becomes current; a null field shows "". An edited text is written into the current row when the
+// source moves, refreshes, deletes or is told to write back (UpdateRecord), and only where it differs from the
+// stored value. An empty text stores null in an Integer field and an empty text in a Text or Memo field. A
+// text the field's type rejects (letters or a number outside the field's range in an Integer field) raises a
+// StoreError then; the move does not happen and the rejected edit is dropped, so the next move or refresh
+// goes through. A write that fails for any other reason (a lock, a full disk) raises a StoreError and leaves
+// the edits pending and the cursor where it was. Edits with no row to go to raise ErrNoCurrentRecord; they
+// are never dropped in silence. A pending AddNew or Edit is saved at the same moments. In read-only mode, and
+// for rows that cannot be written, edits are let go.
 //
 // The rows of a refresh are a snapshot: rows added through this source are appended to it, deleted ones
 // are removed; changes made elsewhere appear at the next refresh. A refresh reads the file again only when
@@ -86,9 +80,11 @@ public:
 
     // Row editing. AddNew starts an empty new row (bound controls are cleared); Edit starts editing the current
     // row; setField changes the row being added or edited (throwing StoreError for a value the field rejects);
-    // Update takes the changed bound controls' texts into that row and saves it in one transaction. After an
+    // Update takes the edited bound controls' texts into that row and saves it in one transaction. After an
     // added row is saved, the row that was current before AddNew is current again (the new row is the last
-    // one). An Update that fails throws and drops the pending row, as CancelUpdate does.
+    // one). An Update whose values are rejected throws and drops the pending row, as CancelUpdate does; one
+    // that fails for another reason (a lock, a full disk) throws and keeps it pending, to be saved at the next
+    // move, refresh or UpdateRecord.
     void AddNew();
     void Edit();
     void setField(const QString& field, const QVariant& value);
@@ -107,8 +103,12 @@ public:
     // Whether the rows can be changed (a table, or a SELECT * of one table; not a DISTINCT list).
     bool isUpdatable() const;
 
-    // Binds a QLineEdit or a QLabel to a field; it is filled now if a row is current.
-    void bind(QWidget* control, const QString& field);
+    // The controls bound to this source's fields (binding/ sets them); null for none. Not owned.
+    void setBoundFields(BoundFields* fields);
+    BoundFields* boundFields() const { return m_bound; }
+    // What a bound control of the field shows now: its value in the current row as text, or nothing when no
+    // row is current or a row is being added or edited (a control bound then keeps its text).
+    std::optional<QString> shownText(const QString& field);
     void UpdateRecord();
 
     // The switch the quote notebook turns on while browsing: a read-only mode. AddNew, Edit and Delete throw;
@@ -125,20 +125,22 @@ private:
         QVariant value;
     };
 
-    // Writes the changed bound controls into the current row, or saves a pending AddNew/Edit. When the row is
-    // about to be deleted, the controls are only checked.
+    // Writes the edited bound controls into the current row, or saves a pending AddNew/Edit. When the row is
+    // about to be deleted, the edits are only checked.
     void writeBack(bool rowIsGoing = false);
     void fillBoundControls();
     void requireOpen() const;
     void requireCurrent() const;
     void requireWritable() const;
-    int findFrom(int start, const Criteria& criteria) const;
     // Makes the first row matching from start current, or sets NoMatch.
     void moveToMatch(int start, const Criteria& criteria);
-    // The changed bound controls as stored values; every control counts as unchanged afterwards, so a text
-    // that is rejected is reported once and then dropped.
-    std::vector<Change> takeControlChanges();
-    void markControlsUnchanged();
+    // The edited bound controls as stored values, still pending. A text the field rejects drops every pending
+    // edit and throws, so it is reported once.
+    std::vector<Change> controlEdits();
+    void acceptEdits();
+    // Keeps the rows' generation in step with a write of this source's own, when the rows still are what the
+    // file holds (an added or changed row may leave a filtered or ordered query; a deleted one never does).
+    void noteOwnWrite(quint64 before, quint64 after, bool anySource);
     void moveTo(int index);
     void setPlace(Place place, int position = -1);
     void endEdit();
@@ -158,20 +160,7 @@ private:
     std::vector<QVariant> m_buffer;
     Place m_placeBeforeAdd = Place::Nowhere; // restored after the added row is saved or cancelled
     int m_positionBeforeAdd = -1;
-    struct Binding {
-        QPointer<QWidget> control;
-        QString field;
-        QString shown; // the text this source last put into the control; anything else is a change
-    };
-    std::vector<Binding> m_bindings;
+    BoundFields* m_bound = nullptr;
 };
-
-// Direct use of the file, without a bound source. All values are bound parameters; both use the shared
-// connection when a source has the file open. Errors throw StoreError.
-// Runs a SELECT and returns its rows (each a list of the row's values, null as an invalid QVariant).
-std::vector<QVariantList> selectRows(const QString& path, const QString& sql, const QVariantList& parameters = {});
-// Inserts one row into a table in one transaction: fields not named stay empty (null). Values are checked
-// as the field's type requires. Returns the new row's ID.
-qint64 insertRow(const QString& path, const QString& table, const std::vector<std::pair<QString, QVariant>>& fields);
 
 } // namespace store

@@ -118,7 +118,7 @@ std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const 
         std::vector<QVariant>& ids = set->m_columnCells[set->idColumn];
         QSqlQuery& query = db.statement(QStringLiteral("SELECT \"ID\" FROM %1 ORDER BY \"ID\"").arg(table));
         db.execute(query);
-        while (query.next())
+        while (db.next(query))
             ids.push_back(query.value(0));
         query.finish();
         set->m_columnRead[set->idColumn] = 1;
@@ -131,7 +131,7 @@ std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const 
             set->m_columnCells.resize(size_t(set->names.size()));
             set->m_columnRead.assign(size_t(set->names.size()), 0);
         }
-        while (query.next())
+        while (db.next(query))
             for (size_t c = 0; c < set->m_columnCells.size(); ++c)
                 set->m_columnCells[c].push_back(valueOf(query, int(c)));
         query.finish();
@@ -166,7 +166,7 @@ void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
     // keep null values; rows added to it since are not ours.
     const std::vector<QVariant>& ids = m_columnCells[idColumn];
     int slot = 0;
-    while (slot < m_loadedRows && query.next()) {
+    while (slot < m_loadedRows && db.next(query)) {
         const qlonglong id = idOf(query.value(0));
         while (slot < m_loadedRows && idOf(ids[slot]) < id)
             ++slot;
@@ -195,7 +195,7 @@ void RowSet::needRow(Database& db, int row) {
     std::vector<QVariant> values(names.size());
     QSqlQuery& query = db.statement(QStringLiteral("SELECT * FROM %1 WHERE \"ID\" = ?").arg(quotedName(table->name)));
     db.execute(query, {m_columnCells[idColumn][slot]});
-    const bool found = query.next();
+    const bool found = db.next(query);
     const int fileColumns = found ? query.record().count() : 0;
     // Values already in hand stay as they were read; the rest come from the file as it is now.
     for (int c = 0; c < int(values.size()); ++c)

@@ -5,12 +5,18 @@
 
 namespace store {
 
+// What went wrong with the file itself, when an error comes from the engine: a lock held by another program,
+// a file or folder that may not be written, a full disk, damage inside the file, a file that cannot be opened,
+// or another input/output failure. None for the program's own errors (a rejected value, a missing field).
+enum class FileTrouble { None, Locked, ReadOnly, DiskFull, Damaged, CannotOpen, InputOutput };
+
 // An error of the record store: a number and a text, as the message boxes show them ("<3421>…").
 class StoreError : public std::runtime_error {
 public:
-    StoreError(int number, const QString& text)
-        : std::runtime_error(text.toStdString()), m_number(number), m_text(text) {}
+    StoreError(int number, const QString& text, FileTrouble trouble = FileTrouble::None)
+        : std::runtime_error(text.toStdString()), m_number(number), m_text(text), m_trouble(trouble) {}
     int number() const { return m_number; }
+    FileTrouble trouble() const { return m_trouble; }
     // As the message boxes show it: "<3421>…".
     QString display() const { return QStringLiteral("<%1>%2").arg(m_number).arg(m_text); }
     const QString& text() const { return m_text; }
@@ -18,6 +24,7 @@ public:
 private:
     int m_number;
     QString m_text;
+    FileTrouble m_trouble;
 };
 
 // Error numbers the program itself raises (the engine's own codes pass through unchanged).
@@ -36,6 +43,8 @@ enum StoreErrorNumber : int {
     ErrFieldNotUpdatable = 3164, // the auto-number ID is never written
     ErrRecordDeleted = 3167,     // the row being saved was deleted by another source
     ErrCriteriaType = 3464,      // a find value that the field's type cannot compare with
+    ErrDamaged = 3049,           // the file failed its check, or damage was seen in it before
+    ErrReadOnlyFile = 3051,      // the file or its folder may not be written
 };
 
 } // namespace store

@@ -6,19 +6,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
-#include <vector>
 
 namespace testsupport {
 
-namespace {
-std::vector<std::pair<const char*, std::function<QObject*()>>>& registry() {
-    static std::vector<std::pair<const char*, std::function<QObject*()>>> tests;
-    return tests;
-}
-} // namespace
-
-void registerTest(const char* name, std::function<QObject*()> factory) {
-    registry().emplace_back(name, std::move(factory));
+int runTest(QObject& test, int argc, char** argv) {
+    return QTest::qExec(&test, argc, argv);
 }
 
 ProgramFolder::ProgramFolder(const QDate& today) {
@@ -50,16 +42,3 @@ QByteArray readFile(const QString& path) {
 }
 
 } // namespace testsupport
-
-// Runs every registered test class; the exit code counts the failed classes.
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    int failed = 0;
-    for (auto& [name, factory] : testsupport::registry()) {
-        QObject* test = factory();
-        if (QTest::qExec(test, argc, argv) != 0)
-            ++failed;
-        delete test;
-    }
-    return failed;
-}

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -10,11 +11,15 @@
 
 namespace testsupport {
 
-// Test classes register themselves; the folder's one executable runs them all.
-void registerTest(const char* name, std::function<QObject*()> factory);
+// Every test class is an executable of its own: this is its main().
+int runTest(QObject& test, int argc, char** argv);
 
-#define RERAVI_TEST(Class)                                                                                             \
-    static const bool Class##_registered = (::testsupport::registerTest(#Class, [] { return new Class; }), true);
+#define RERAVI_TEST_MAIN(Class)                                                                                        \
+    int main(int argc, char** argv) {                                                                                  \
+        QApplication app(argc, argv);                                                                                  \
+        Class test;                                                                                                    \
+        return ::testsupport::runTest(test, argc, argv);                                                               \
+    }
 
 // A fresh, empty program folder for one test, with its own "today" and a message responder that records
 // every box and answers with the queued answers (OK or Yes when none is queued).

@@ -658,5 +658,5 @@ private slots:
     }
 };
 
-RERAVI_TEST(SettingsTest)
+RERAVI_TEST_MAIN(SettingsTest)
 #include "SettingsTest.moc"

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "store/CreateDataBase.h"
+#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ const std::vector<Table>& expectedTables() {
 }
 
 QStringList filesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -195,12 +196,13 @@ private slots:
         QCOMPARE(probe.value("SELECT count(*) FROM 区域").toInt(), 0);
     }
 
-    void failureIsReportedInItsBox_data() {
+    // A creation that fails leaves nothing behind: no half-made file, no temporary one.
+    void failureThrowsAndLeavesNothing_data() {
         QTest::addColumn<QString>("relativePath");
         QTest::newRow("missing folder") << "no such folder/VovUdid.mdb";
         QTest::newRow("folder is a file") << "plain file/VovUdid.mdb";
     }
-    void failureIsReportedInItsBox() {
+    void failureThrowsAndLeavesNothing() {
         QFETCH(QString, relativePath);
         ProgramFolder folder;
         QFile plain(folder.file("plain file"));
@@ -208,17 +210,18 @@ private slots:
         plain.close();
         const QString path = folder.file(relativePath);
 
-        store::CreateDataBase(path, 2004, 9, 15);
-
-        QCOMPARE(folder.messages.size(), 1);
-        const platform::MsgRequest& box = folder.messages.front();
-        QCOMPARE(box.title, QStringLiteral("CreateDataBase"));
-        QCOMPARE(box.buttons, platform::MsgButtons::Ok);
-        QVERIFY2(QRegularExpression(QStringLiteral("^<\\d+>\\S")).match(box.text).hasMatch(), qPrintable(box.text));
+        QString shown;
+        try {
+            store::CreateDataBase(path, 2004, 9, 15);
+        } catch (const store::StoreError& e) {
+            shown = e.display();
+        }
+        QVERIFY2(QRegularExpression(QStringLiteral("^<\\d+>\\S")).match(shown).hasMatch(), qPrintable(shown));
+        QVERIFY(folder.messages.isEmpty());
         QVERIFY(!QFile::exists(path));
         QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("plain file")});
     }
 };
 
-RERAVI_TEST(CreateDataBaseTest)
+RERAVI_TEST_MAIN(CreateDataBaseTest)
 #include "CreateDataBaseTest.moc"

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "binding/BoundControls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -166,8 +167,8 @@ private slots:
         auto s = db.open(store::ServiceTable);
         QLineEdit memo;
         QLabel minutes;
-        s->bind(&memo, QStringLiteral("メモ"));
-        s->bind(&minutes, QStringLiteral("時間"));
+        binding::bind(*s, &memo, QStringLiteral("メモ"));
+        binding::bind(*s, &minutes, QStringLiteral("時間"));
         s->MoveNext();
         QCOMPARE(memo.text(), QStringLiteral("second"));
 
@@ -203,7 +204,7 @@ private slots:
         StoreFixture db;
         auto s = db.open(store::ServiceTable);
         QLineEdit books;
-        s->bind(&books, QStringLiteral("書籍"));
+        binding::bind(*s, &books, QStringLiteral("書籍"));
         s->FindFirst(dayCriteria(2004, 9, 20));
         QVERIFY(s->NoMatch());
         s->AddNew();
@@ -242,8 +243,8 @@ private slots:
         QVERIFY(!s->field(QStringLiteral("メモ")).isValid());
         QLineEdit books;
         QLabel memo(QStringLiteral("old text"));
-        s->bind(&books, QStringLiteral("書籍"));
-        s->bind(&memo, QStringLiteral("メモ"));
+        binding::bind(*s, &books, QStringLiteral("書籍"));
+        binding::bind(*s, &memo, QStringLiteral("メモ"));
         QCOMPARE(books.text(), QString());
         QCOMPARE(memo.text(), QString());
     }
@@ -253,7 +254,7 @@ private slots:
         db.addDay(2004, 9, 16, 30, QStringLiteral("kept"));
         auto s = db.open(store::ServiceTable);
         QLineEdit magazines;
-        s->bind(&magazines, QStringLiteral("雑誌"));
+        binding::bind(*s, &magazines, QStringLiteral("雑誌"));
         s->MoveNext();
         s->Edit();
         s->setField(QStringLiteral("時間"), 75);
@@ -323,7 +324,7 @@ private slots:
         db.addDay(2004, 9, 16);
         auto s = db.open(store::ServiceTable, {}, QStringLiteral("Data3"));
         QLineEdit memo;
-        s->bind(&memo, QStringLiteral("メモ"));
+        binding::bind(*s, &memo, QStringLiteral("メモ"));
         s->setReadOnly(true);
         QCOMPARE(errorNumberOf([&] { s->AddNew(); }), int(store::ErrNotUpdatable));
         QCOMPARE(errorNumberOf([&] { s->Edit(); }), int(store::ErrNotUpdatable));
@@ -392,7 +393,7 @@ private slots:
         Probe(db.path).exec("DELETE FROM 奉仕の記録 WHERE ID BETWEEN 10 AND 20");
         auto s = db.open(store::ServiceTable);
         QLineEdit memo;
-        s->bind(&memo, QStringLiteral("メモ"));
+        binding::bind(*s, &memo, QStringLiteral("メモ"));
 
         s->FindFirst({{QStringLiteral("メモ"), "MEMO 40"}});
         QVERIFY(!s->NoMatch());
@@ -451,5 +452,5 @@ private slots:
     }
 };
 
-RERAVI_TEST(RecordSourceTest)
+RERAVI_TEST_MAIN(RecordSourceTest)
 #include "RecordSourceTest.moc"

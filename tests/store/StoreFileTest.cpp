@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "binding/BoundControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ QString writerMemo(int i) {
         s.setRecordSource(store::ServiceTable);
         s.Refresh();
         QLineEdit minutes;
-        s.bind(&minutes, QStringLiteral("時間"));
+        binding::bind(s, &minutes, QStringLiteral("時間"));
         for (int i = 1; i < 20000; ++i) {
             s.AddNew();
             s.setField(QStringLiteral("年"), "w");
@@ -114,7 +115,7 @@ private slots:
             auto b = db.open(QStringLiteral("SELECT * FROM 奉仕の記録 WHERE 奉仕年度 = ? ORDER BY 記号"), {"2005"},
                              QStringLiteral("Data2"));
             QLineEdit memo;
-            a->bind(&memo, QStringLiteral("メモ"));
+            binding::bind(*a, &memo, QStringLiteral("メモ"));
             a->FindFirst({{QStringLiteral("日"), "16"}});
             a->MoveFirst();
             a->Refresh();
@@ -159,7 +160,7 @@ private slots:
         QCOMPARE(a->RecordCount(), 2);
 
         QLineEdit memo;
-        b->bind(&memo, QStringLiteral("メモ"));
+        binding::bind(*b, &memo, QStringLiteral("メモ"));
         memo.setText(QStringLiteral("from b"));
         b->MoveLast();
         a->Refresh();
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-RERAVI_TEST(StoreFileTest)
+RERAVI_TEST_MAIN(StoreFileTest)
 #include "StoreFileTest.moc"

@@ -108,6 +108,5 @@ private slots:
     }
 };
 
-RERAVI_TEST(PlatformTest)
-
-#include "tst_platform.moc"
+RERAVI_TEST_MAIN(PlatformTest)
+#include "PlatformTest.moc"

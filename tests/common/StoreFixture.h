@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "store/CreateDataBase.h"
+#include "store/DirectUse.h"
 #include "store/RecordSource.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"

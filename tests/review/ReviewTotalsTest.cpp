@@ -4,10 +4,11 @@
 #include "review/ReviewPage.h"
 #include "service/Totals.h"
 #include "store/CreateDataBase.h"
+#include "store/DirectUse.h"
 #include "store/RecordSource.h"
 #include "store/SharedState.h"
 
-#include <QListWidget>
+#include "platform/ListBox.h"
 #include <QTest>
 
 namespace {
@@ -76,6 +77,5 @@ private slots:
     }
 };
 
-RERAVI_TEST(ReviewTotalsTest)
-
-#include "tst_review.moc"
+RERAVI_TEST_MAIN(ReviewTotalsTest)
+#include "ReviewTotalsTest.moc"

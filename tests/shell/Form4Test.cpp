@@ -1,6 +1,6 @@
 // The splash window: its picture and title, and the half second before the main window opens.
-#include "TestSupport.h"
 #include "shell/Form4.h"
+#include "TestSupport.h"
 
 #include <QTest>
 
@@ -37,6 +37,5 @@ private slots:
     }
 };
 
-RERAVI_TEST(Form4Test)
-
-#include "tst_form4.moc"
+RERAVI_TEST_MAIN(Form4Test)
+#include "Form4Test.moc"

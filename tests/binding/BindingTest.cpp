@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "binding/BoundControls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -72,10 +73,10 @@ private slots:
         QLineEdit books;
         QLabel minutes;
         QLineEdit memo;
-        s->bind(&day, QStringLiteral("日"));
-        s->bind(&books, QStringLiteral("書籍"));
-        s->bind(&minutes, QStringLiteral("時間"));
-        s->bind(&memo, QStringLiteral("メモ"));
+        binding::bind(*s, &day, QStringLiteral("日"));
+        binding::bind(*s, &books, QStringLiteral("書籍"));
+        binding::bind(*s, &minutes, QStringLiteral("時間"));
+        binding::bind(*s, &memo, QStringLiteral("メモ"));
         QCOMPARE(day.text(), QStringLiteral("15"));
         QCOMPARE(books.text(), QStringLiteral("0"));
         QCOMPARE(memo.text(), QStringLiteral(" "));
@@ -109,8 +110,8 @@ private slots:
         auto s = db.open(store::ServiceTable);
         QLineEdit memo;
         QLabel minutes;
-        s->bind(&memo, QStringLiteral("メモ"));
-        s->bind(&minutes, QStringLiteral("時間"));
+        binding::bind(*s, &memo, QStringLiteral("メモ"));
+        binding::bind(*s, &minutes, QStringLiteral("時間"));
         s->MoveNext();
         memo.setText(QStringLiteral("it's \"new\""));
         minutes.setText(QStringLiteral("125"));
@@ -135,8 +136,8 @@ private slots:
         auto s = db.open(store::ServiceTable);
         QLineEdit memo;
         QLineEdit books;
-        s->bind(&memo, QStringLiteral("メモ"));
-        s->bind(&books, QStringLiteral("書籍"));
+        binding::bind(*s, &memo, QStringLiteral("メモ"));
+        binding::bind(*s, &books, QStringLiteral("書籍"));
         Probe probe(db.path);
         const qint64 version = probe.dataVersion();
         s->MoveNext();
@@ -175,8 +176,8 @@ private slots:
         auto s = db.open(store::ServiceTable);
         QLineEdit books;
         QLineEdit memo;
-        s->bind(&books, QStringLiteral("書籍"));
-        s->bind(&memo, QStringLiteral("メモ"));
+        binding::bind(*s, &books, QStringLiteral("書籍"));
+        binding::bind(*s, &memo, QStringLiteral("メモ"));
         books.setText(typed);
         memo.setText(QStringLiteral("with the count"));
         Probe probe(db.path);
@@ -203,7 +204,7 @@ private slots:
         StoreFixture db;
         auto s = db.open(store::ServiceTable);
         QLineEdit memo;
-        s->bind(&memo, QStringLiteral("メモ"));
+        binding::bind(*s, &memo, QStringLiteral("メモ"));
         memo.clear();
         s->UpdateRecord();
         Probe probe(db.path);
@@ -216,7 +217,7 @@ private slots:
         db.addDay(2004, 9, 16);
         auto s = db.open(store::ServiceTable);
         QLineEdit books;
-        s->bind(&books, QStringLiteral("書籍"));
+        binding::bind(*s, &books, QStringLiteral("書籍"));
         Probe probe(db.path);
 
         books.setText(QStringLiteral("abc"));
@@ -238,7 +239,7 @@ private slots:
         StoreFixture db;
         auto s = db.open(store::ServiceTable);
         QLineEdit memo;
-        s->bind(&memo, QStringLiteral("メモ"));
+        binding::bind(*s, &memo, QStringLiteral("メモ"));
         s->AddNew();
         s->setField(QStringLiteral("日"), "20");
         memo.setText(QStringLiteral("pending"));
@@ -252,7 +253,7 @@ private slots:
         StoreFixture db;
         auto s = db.open(store::ServiceTable);
         auto* memo = new QLineEdit;
-        s->bind(memo, QStringLiteral("メモ"));
+        binding::bind(*s, memo, QStringLiteral("メモ"));
         memo->setText(QStringLiteral("gone"));
         delete memo;
         s->Refresh();
@@ -260,5 +261,5 @@ private slots:
     }
 };
 
-RERAVI_TEST(BindingTest)
+RERAVI_TEST_MAIN(BindingTest)
 #include "BindingTest.moc"

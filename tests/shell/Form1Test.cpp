@@ -1,4 +1,5 @@
 // The main window driven as a user drives it: start-up, days clicked and typed, notebooks switched, shut-down.
+#include "shell/Form1.h"
 #include "TestSupport.h"
 #include "platform/ImageBox.h"
 #include "platform/MultiLineText.h"
@@ -10,15 +11,15 @@
 #include "review/ReviewPage.h"
 #include "service/CalendarRules.h"
 #include "service/ServiceRecordPage.h"
-#include "shell/Form1.h"
 #include "store/CreateDataBase.h"
+#include "store/DirectUse.h"
 #include "store/RecordSource.h"
 
+#include "platform/ListBox.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -581,6 +582,5 @@ private slots:
     }
 };
 
-RERAVI_TEST(Form1Test)
-
-#include "tst_form1.moc"
+RERAVI_TEST_MAIN(Form1Test)
+#include "Form1Test.moc"

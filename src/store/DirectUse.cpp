@@ -1,0 +1,51 @@
+#include "store/DirectUse.h"
+
+#include "store/Database.h"
+#include "store/FieldValues.h"
+#include "store/RowWriter.h"
+#include "store/Schema.h"
+#include "store/SqlNames.h"
+#include "store/StoreError.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace store {
+
+std::vector<QVariantList> selectRows(const QString& path, const QString& sql, const QVariantList& parameters) {
+    if (!isSelect(sql))
+        throw StoreError(ErrEngine, QStringLiteral("SELECT 以外の SQL は実行できません。"));
+    const std::shared_ptr<Database> db = Database::open(path);
+    QSqlQuery& query = db->statement(sql);
+    db->execute(query, parameters);
+    const int columns = query.record().count();
+    std::vector<QVariantList> rows;
+    while (db->next(query)) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
+            const QVariant v = query.value(i);
+            row << (v.isNull() ? QVariant() : v);
+        }
+        rows.push_back(std::move(row));
+    }
+    query.finish();
+    return rows;
+}
+
+qint64 insertRow(const QString& path, const QString& table, const std::vector<std::pair<QString, QVariant>>& fields) {
+    const TableDef* def = findTable(table);
+    if (!def)
+        throw StoreError(ErrNoSuchTable, QStringLiteral("入力テーブルまたはクエリ '%1' が見つかりません。").arg(table));
+    std::vector<FieldValue> values;
+    for (const auto& [name, value] : fields) {
+        const FieldDef* f = findField(def, name);
+        if (!f)
+            throw StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(name));
+        values.push_back({f, toStoredValue(f->type, value, f->name)});
+    }
+    const std::shared_ptr<Database> db = Database::open(path);
+    return insertTableRow(*db, *def, values).id;
+}
+
+} // namespace store

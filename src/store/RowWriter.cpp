@@ -1,0 +1,65 @@
+#include "store/RowWriter.h"
+
+#include "store/SqlNames.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace store {
+
+RowWrite insertTableRow(Database& db, const TableDef& table, const std::vector<FieldValue>& values) {
+    QStringList names;
+    QStringList marks;
+    QVariantList bound;
+    for (const FieldValue& v : values) {
+        names << quotedName(v.field->name);
+        marks << QStringLiteral("?");
+        bound << v.value;
+    }
+    const QString sql =
+        names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(table.name))
+                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(quotedName(table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    RowWrite result;
+    result.written = db.write([&] {
+        QSqlQuery& insert = db.statement(sql);
+        db.execute(insert, bound);
+        result.id = insert.lastInsertId().toLongLong();
+    });
+    return result;
+}
+
+RowWrite updateTableRow(Database& db, const TableDef& table, const QVariant& id,
+                        const std::vector<FieldValue>& values) {
+    RowWrite result;
+    if (values.empty())
+        return result;
+    QStringList sets;
+    QVariantList bound;
+    for (const FieldValue& v : values) {
+        sets << quotedName(v.field->name) + QStringLiteral(" = ?");
+        bound << v.value;
+    }
+    bound << id;
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?").arg(quotedName(table.name), sets.join(QLatin1Char(',')));
+    result.written = db.write([&] {
+        QSqlQuery& update = db.statement(sql);
+        db.execute(update, bound);
+        result.found = update.numRowsAffected() > 0;
+    });
+    return result;
+}
+
+RowWrite deleteTableRow(Database& db, const TableDef& table, const QVariant& id) {
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(quotedName(table.name));
+    RowWrite result;
+    result.written = db.write([&] {
+        QSqlQuery& remove = db.statement(sql);
+        db.execute(remove, {id});
+        result.found = remove.numRowsAffected() > 0;
+    });
+    return result;
+}
+
+} // namespace store
