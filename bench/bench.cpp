@@ -1,5 +1,6 @@
 // Times what a user waits for, on a large database: start-up, a day click, a month change, the totals and the
 // settings read. Prints the median of repeated runs. Run it through bench/run.sh.
+#include "BenchSupport.h"
 #include "platform/Fonts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Resources.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -24,42 +26,9 @@
 #include <functional>
 #include <vector>
 
+using namespace benchsupport;
+
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// Milliseconds of one call, repeated; the first runs warm the caches and are not counted.
-double timeMedian(int runs, const std::function<void(int)>& call) {
-    for (int i = 0; i < 3; ++i)
-        call(i);
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        call(i);
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return median(times);
-}
-
-long peakKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-void setUpApplication() {
-    platform::initResources();
-    platform::installFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("MS Pゴシック"), 9));
-}
 
 // One start as the program starts, without the splash's half second: prints when the window is shown.
 int startOnce(int argc, char** argv, const QString& folder) {
@@ -75,13 +44,6 @@ int startOnce(int argc, char** argv, const QString& folder) {
     std::fflush(stdout);
     form.close();
     return 0;
-}
-
-QString copyDatabase(const QString& source, const QTemporaryDir& dir) {
-    const QString target = dir.filePath(store::DatabaseFileName);
-    QFile::remove(target);
-    QFile::copy(source, target);
-    return target;
 }
 
 } // namespace
@@ -101,13 +63,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     QTemporaryDir folder;
-    copyDatabase(database, folder);
+    copyDatabase(QFileInfo(database).absolutePath(), folder);
 
     // Start-up, process start to window shown, in a fresh process each time.
     std::vector<double> starts;
     long peak = 0;
     for (int i = 0; i < 9; ++i) {
-        copyDatabase(database, folder);
+        copyDatabase(QFileInfo(database).absolutePath(), folder);
         QFile::remove(folder.filePath(QStringLiteral("dar.udu")));
         QProcess child;
         QElapsedTimer timer;
@@ -127,7 +89,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     setUpApplication();
-    copyDatabase(database, folder);
+    copyDatabase(QFileInfo(database).absolutePath(), folder);
     platform::setProgramFolder(folder.path());
     shell::Form1 form;
     if (form.Form_Load() != shell::Form1::LoadResult::Loaded)
