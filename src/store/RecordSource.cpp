@@ -377,6 +377,27 @@ QVariant RecordSource::field(int index) const {
     return m_rows->value(*m_db, m_position, index);
 }
 
+QVariant RecordSource::valueAt(int row, int column) {
+    requireOpen();
+    if (column < 0 || column >= fieldCount())
+        throw StoreError(ErrNoSuchField, QStringLiteral("フィールド %1 がありません。").arg(column));
+    if (row < 0 || row >= RecordCount())
+        throw StoreError(ErrNoCurrentRecord, errorText("カレント レコードがありません。"));
+    return m_rows->value(*m_db, row, column);
+}
+
+void RecordSource::readRows(int first, int last) {
+    requireOpen();
+    m_rows->needRows(*m_db, first, last);
+}
+
+void RecordSource::readColumn(int column) {
+    requireOpen();
+    if (column < 0 || column >= fieldCount())
+        throw StoreError(ErrNoSuchField, QStringLiteral("フィールド %1 がありません。").arg(column));
+    m_rows->needColumns(*m_db, {column});
+}
+
 int RecordSource::fieldCount() const {
     return m_rows ? int(m_rows->names.size()) : 0;
 }

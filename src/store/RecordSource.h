@@ -98,6 +98,13 @@ public:
     // when no row is current or the field does not exist.
     QVariant field(const QString& field) const;
     QVariant field(int index) const;
+    // A value of any row, read without moving the cursor or touching the bound controls: grids draw the rows
+    // in view straight from here and searches look through them. readRows and readColumn fetch what is not in
+    // hand yet in one read, so that a screenful of rows or a whole column never goes to the file row by row.
+    // Throw StoreError when the source is not open, or the row or field is outside the rows.
+    QVariant valueAt(int row, int column);
+    void readRows(int first, int last);
+    void readColumn(int column);
     int fieldCount() const;
     QStringList fieldNames() const;
     // Whether the rows can be changed (a table, or a SELECT * of one table; not a DISTINCT list).

@@ -204,6 +204,51 @@ void RowSet::needRow(Database& db, int row) {
     m_rowCells[slot] = std::move(values);
 }
 
+void RowSet::needRows(Database& db, int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, count() - 1);
+    if (first > last || !table || std::all_of(m_columnRead.begin(), m_columnRead.end(), [](char r) { return r; }))
+        return;
+    // Positions map to rising slots, and the loaded slots to rising IDs: one range of IDs covers the rows.
+    const std::vector<QVariant>& ids = m_columnCells[idColumn];
+    qlonglong low = 0, high = 0;
+    bool missing = false;
+    for (int row = first; row <= last; ++row) {
+        const int slot = m_slots[row];
+        if (slot >= m_loadedRows || !m_rowCells[slot].empty())
+            continue;
+        const qlonglong id = idOf(ids[slot]);
+        low = missing ? std::min(low, id) : id;
+        high = missing ? std::max(high, id) : id;
+        missing = true;
+    }
+    if (!missing)
+        return;
+    QSqlQuery& query = db.statement(
+        QStringLiteral("SELECT * FROM %1 WHERE \"ID\" BETWEEN ? AND ? ORDER BY \"ID\"").arg(quotedName(table->name)));
+    db.execute(query, {low, high});
+    const int fileColumns = query.record().count();
+    int row = first;
+    while (row <= last && db.next(query)) {
+        const qlonglong id = idOf(query.value(idColumn));
+        while (row <= last && (m_slots[row] >= m_loadedRows || idOf(ids[m_slots[row]]) < id))
+            ++row;
+        if (row > last)
+            break;
+        const int slot = m_slots[row];
+        if (idOf(ids[slot]) != id)
+            continue; // a row added to the file since, not one of ours
+        if (m_rowCells[slot].empty()) {
+            std::vector<QVariant> values(names.size());
+            for (int c = 0; c < int(values.size()); ++c)
+                values[c] = m_columnRead[c] ? m_columnCells[c][slot] : c < fileColumns ? valueOf(query, c) : QVariant();
+            m_rowCells[slot] = std::move(values);
+        }
+        ++row;
+    }
+    query.finish();
+}
+
 std::vector<QVariant> RowSet::rowValues(Database& db, int row) {
     needRow(db, row);
     const int slot = m_slots[row];

@@ -44,6 +44,8 @@ public:
     // Makes sure the values asked for are in hand.
     void needColumns(Database& db, const std::vector<int>& columns);
     void needRow(Database& db, int row);
+    // The rows at positions first..last, read whole in one query (a grid's rows in view).
+    void needRows(Database& db, int first, int last);
 
     // A value, read from the file first if need be.
     const QVariant& value(Database& db, int row, int column) {
