@@ -1,14 +1,20 @@
 #include "review/ReviewPage.h"
 
 #include "binding/StoreGuard.h"
+#include "platform/GridView.h"
+#include "platform/ListBox.h"
+#include "platform/MultiLineText.h"
+#include "platform/TextBox.h"
 #include "platform/Twips.h"
+#include "review/TableGrid.h"
 #include "service/Totals.h"
 #include "store/RecordSource.h"
+#include "store/Schema.h"
 #include "store/SharedState.h"
 #include "store/StoreError.h"
 
-#include "platform/ListBox.h"
-#include "platform/MultiLineText.h"
+#include <QPushButton>
+#include <QScrollBar>
 
 using platform::twRect;
 
@@ -62,6 +68,53 @@ ReviewPage::ReviewPage(store::SharedState& state, QWidget* parent) : QFrame(pare
 
     for (platform::ListBox* list : {List1, List2, List3})
         connect(list, &platform::ListBox::clicked, this, [this, list] { runClickHandler(list); });
+
+    if (m_state.Data2)
+        buildGrid();
+}
+
+ReviewPage::~ReviewPage() = default;
+
+void ReviewPage::buildGrid() {
+    // The grid takes the report's place; the two buttons stand under it.
+    Picture12 = new platform::GridView(QStringLiteral("Picture12"), QStringLiteral("Picture13"),
+                                       QStringLiteral("HScroll3"), QStringLiteral("VScroll4"), this);
+    Picture12->setGeometry(twRect(3120, 120, 6135, 5760));
+    Picture12->hide();
+    Picture13 = Picture12->picture();
+    Command4 = new QPushButton(QStringLiteral("一行削除"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setGeometry(twRect(3120, 5985, 1320, 390));
+    Command4->hide();
+    Command8 = new QPushButton(QStringLiteral("一行追加"), this);
+    Command8->setObjectName(QStringLiteral("Command8"));
+    Command8->setGeometry(twRect(4560, 5985, 1320, 390));
+    Command8->hide();
+
+    m_grid = std::make_unique<TableGrid>(*m_state.Data2, *Picture12);
+    const auto fill = [](auto& array, const std::vector<platform::TextBox*>& editors) {
+        for (size_t j = 0; j < editors.size(); ++j)
+            array[j + 1] = editors[j];
+    };
+    fill(Text19, m_grid->makeEditors(1, QStringLiteral("Text19")));
+    fill(Text20, m_grid->makeEditors(2, QStringLiteral("Text20")));
+    fill(Text21, m_grid->makeEditors(3, QStringLiteral("Text21")));
+    fill(Text22, m_grid->makeEditors(5, QStringLiteral("Text22")));
+    m_grid->onShow = [this](int kind) { Command8->setVisible(kind == 5); };
+
+    connect(Picture12, &platform::GridView::doubleClicked, this,
+            [this] { binding::guarded([&] { Picture13_DblClick(); }); });
+    connect(Command4, &QPushButton::clicked, this, [this] { binding::guarded([&] { Command4_Click(); }); });
+    connect(Command8, &QPushButton::clicked, this, [this] { binding::guarded([&] { Command8_Click(); }); });
+}
+
+void ReviewPage::showGrid(bool shown) {
+    if (!Picture12)
+        return;
+    Picture12->setVisible(shown);
+    Text4->setVisible(!shown);
+    if (!shown)
+        Command8->hide();
 }
 
 void ReviewPage::runClickHandler(platform::ListBox* list) {
@@ -115,16 +168,34 @@ void ReviewPage::List2_Click() {
 }
 
 void ReviewPage::List3_Click() {
-    switch (List3->currentRow()) {
+    const int item = List3->currentRow();
+    if (item < 0)
+        return;
+    if (Command4)
+        Command4->hide();
+    switch (item) {
     case 0:
+        showGrid(false);
         ShowServiceYearTotals();
         break;
     case 1:
+        showGrid(false);
         ShowMonthTotals();
         break;
+    case 2:
+    case 3:
+        LoadServiceGrid(item - 2);
+        break;
+    case 4:
+    case 5:
+    case 6:
+        LoadTableGrid(item - 4);
+        break;
     default:
-        break; // the correction grids open here once they exist
+        return;
     }
+    if (item >= 2 && Command4)
+        Command4->show();
 }
 
 void ReviewPage::ShowMonthTotals() {
@@ -142,6 +213,94 @@ void ReviewPage::ShowServiceYearTotals() {
     m_state.Data1->UpdateRecord();
     const auto totals = service::sumServiceRows(databasePath(), m_state.reviewYear, std::nullopt);
     Text4->setText(service::serviceYearTotalsText(m_state.reviewYear, m_state.prefs.goal, totals));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Correction grids
+
+void ReviewPage::LoadServiceGrid(int index) {
+    if (!m_grid)
+        return;
+    m_grid->saveRowInProgress();
+    // Values typed into the day's boxes reach its row before the rows are shown.
+    if (m_state.Data1 && m_state.Data1->isOpen())
+        m_state.Data1->UpdateRecord();
+    const QString year = QString::number(m_state.reviewYear);
+    if (index == 0)
+        m_state.Data2->setRecordSource(
+            QStringLiteral("SELECT * FROM 奉仕の記録 WHERE 奉仕年度 = ? AND 月 = ? ORDER BY 記号"),
+            {year, QString::number(m_state.reviewMonth)});
+    else
+        m_state.Data2->setRecordSource(QStringLiteral("SELECT * FROM 奉仕の記録 WHERE 奉仕年度 = ?  ORDER BY 月,記号"),
+                                       {year});
+    m_state.Data2->Refresh();
+    ShowTableGrid(1);
+    LayoutReviewGrid();
+    startAtTop();
+    showGrid(true);
+}
+
+void ReviewPage::LoadTableGrid(int index) {
+    if (!m_grid || index < 0 || index > 2)
+        return;
+    static const int kinds[3] = {2, 3, 5};
+    const QString tables[3] = {store::VisitTable, store::PersonTable, store::TerritoryTable};
+    m_grid->saveRowInProgress();
+    m_state.Data2->Close();
+    m_state.Data2->setRecordSource(tables[index]);
+    m_state.Data2->Refresh();
+    ShowTableGrid(kinds[index]);
+    LayoutReviewGrid();
+    startAtTop();
+    showGrid(true);
+}
+
+void ReviewPage::startAtTop() {
+    // Another view chosen from the menu starts at its first row and column; a redraw after an edit keeps its place.
+    Picture12->hScroll()->setValue(0);
+    Picture12->vScroll()->setValue(0);
+}
+
+void ReviewPage::LayoutReviewGrid() {
+    if (Picture12)
+        Picture12->Layout();
+}
+
+void ReviewPage::ShowTableGrid(int kind) {
+    if (m_grid)
+        m_grid->ShowTableGrid(kind);
+}
+
+void ReviewPage::Picture13_DblClick() {
+    if (m_grid)
+        m_grid->DblClick();
+}
+
+void ReviewPage::Command4_Click() {
+    if (m_grid)
+        m_grid->DeleteRow();
+}
+
+void ReviewPage::Command8_Click() {
+    if (!m_grid)
+        return;
+    m_grid->saveRowInProgress();
+    AddRegionRow();
+}
+
+void ReviewPage::AddRegionRow() {
+    store::RecordSource* data2 = m_state.Data2;
+    if (!data2->isOpen() || data2->recordSource() != store::TerritoryTable)
+        return;
+    data2->AddNew();
+    data2->setField(QStringLiteral("番号1"), QStringLiteral(" "));
+    data2->setField(QStringLiteral("番号2"), QStringLiteral(" "));
+    data2->setField(QStringLiteral("ファイル"), QStringLiteral(" "));
+    data2->Update();
+    Picture12->MouseUp();
+    ShowTableGrid(5);
+    // The new row is the last one: bring it into view, ready for a double-click.
+    Picture12->vScroll()->setValue(Picture12->vScroll()->maximum());
 }
 
 } // namespace review
