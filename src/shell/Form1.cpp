@@ -1,6 +1,7 @@
 #include "shell/Form1.h"
 
 #include "binding/StoreGuard.h"
+#include "notebook/QuoteNotebookPage.h"
 #include "platform/Clock.h"
 #include "platform/ImageBox.h"
 #include "platform/MessageBox.h"
@@ -118,7 +119,8 @@ void Form1::buildRegions() {
 
     m_service = new service::ServiceRecordPage(m_state, client);
     m_review = new review::ReviewPage(m_state, client);
-    Frame3 = {m_service, new QFrame(client), m_review, new QFrame(client), new QFrame(client)};
+    m_notebook = new notebook::QuoteNotebookPage(m_state, client);
+    Frame3 = {m_service, new QFrame(client), m_review, m_notebook, new QFrame(client)};
     for (int i = 0; i < 5; ++i) {
         Frame3[i]->setObjectName(QStringLiteral("Frame3(%1)").arg(i));
         Frame3[i]->setGeometry(twRect(1440, 960, 9375, 6495));
@@ -297,6 +299,9 @@ void Form1::LoadSettingsAtStart() {
     const store::FontRecord& memo = m_state.prefs.fonts[store::MemoFont];
     m_service->applyMemoFont(prefs::fontFromRecord(memo, defaults.fonts[store::MemoFont]),
                              prefs::colorFromRecord(memo, defaults.fonts[store::MemoFont]));
+    const store::FontRecord& quote = m_state.prefs.fonts[store::QuoteFont];
+    m_notebook->applyFonts(prefs::fontFromRecord(quote, defaults.fonts[store::QuoteFont]),
+                           prefs::colorFromRecord(quote, defaults.fonts[store::QuoteFont]));
 }
 
 void Form1::openRecordSources() {
@@ -449,6 +454,7 @@ void Form1::Image1_Click(int index) {
             setTitle(notebookTitle(3));
             Image3[3]->show();
             Frame3[3]->show();
+            m_notebook->openNotebook();
             break;
         case 4: {
             showMaximized();
