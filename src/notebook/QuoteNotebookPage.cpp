@@ -30,7 +30,6 @@ using platform::twRect;
 namespace notebook {
 
 namespace {
-const QString AppTitle = QStringLiteral("JW用　reravi");
 const QString Confirm = QStringLiteral("ご確認");
 const QString NoSearchText = QStringLiteral("\"検索する文字列\"が設定されていません");
 const QString SearchFinished = QStringLiteral("検索は終了しました");
@@ -526,7 +525,8 @@ void QuoteNotebookPage::Command6_Click() {
 void QuoteNotebookPage::CommonSearch(bool continueSearch) {
     const QString wanted = Text12->text();
     if (wanted.isEmpty()) {
-        platform::MsgBox(NoSearchText, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, AppTitle);
+        platform::MsgBox(NoSearchText, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                         platform::ApplicationTitle);
         return;
     }
     store::RecordSource* data3 = m_state.Data3;
@@ -560,7 +560,7 @@ void QuoteNotebookPage::CommonSearch(bool continueSearch) {
                     m_searchPosition = row;
                     moveToRow(row);
                     platform::MsgBox(SearchFinished, platform::MsgButtons::Ok, platform::MsgIcon::Information,
-                                     AppTitle);
+                                     platform::ApplicationTitle);
                     return;
                 }
             }
