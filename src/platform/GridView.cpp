@@ -222,6 +222,14 @@ void GridView::clearGrid() {
     m_picture->update();
 }
 
+QString GridView::cellText(int row, int column) const {
+    if (!m_drawn || !m_text || row < 0 || row >= m_rows || column < 0 || column >= int(m_columns.size()))
+        return QString();
+    if (m_rowsNeeded)
+        m_rowsNeeded(row, row);
+    return m_text(row, column);
+}
+
 int GridView::columnLeft(int column) const {
     return column >= 0 && column < int(m_lefts.size()) ? m_lefts[column] : 0;
 }

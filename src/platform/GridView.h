@@ -81,6 +81,8 @@ public:
     void setFonts(const QFont& header, const QFont& data);
 
     const std::vector<GridColumn>& columns() const { return m_columns; }
+    // The text a data cell shows, as painting draws it.
+    QString cellText(int row, int column) const;
     int rowCount() const { return m_rows; }
     int columnLeft(int column) const;
     int gridWidth() const;

@@ -9,6 +9,8 @@
 #include "store/Schema.h"
 #include "store/StoreError.h"
 
+#include <utility>
+
 namespace review {
 
 namespace {
@@ -73,22 +75,35 @@ void TableGrid::ShowTableGrid(int kind) {
 }
 
 void TableGrid::show(int kind, bool mayRetry) {
-    hideEditors();
     const GridKind* k = gridKind(kind);
     if (!k)
         return;
+    // The row being edited is saved before anything changes: a file that cannot be written (a lock) leaves
+    // the editors where they are, with what was typed in them.
+    bool rejected = false;
+    if (m_source.isOpen()) {
+        try {
+            m_source.UpdateRecord();
+        } catch (const store::StoreError& e) {
+            if (isFileTrouble(e))
+                throw;
+            rejected = true; // the source has let the rejected edit go
+        }
+    }
+    hideEditors();
     m_kind = kind;
     if (onShow)
         onShow(kind);
-    const bool placing = m_rowEditRequest;
-    m_rowEditRequest = false;
+    const bool placing = std::exchange(m_rowEditRequest, false);
     try {
         if (!m_source.isOpen() || m_source.RecordCount() == 0) {
             platform::MsgBox(NoData, platform::MsgButtons::Ok, platform::MsgIcon::None, Confirm);
             m_view.clearGrid();
             return;
         }
-        // Last row and back: the row being edited is saved here.
+        if (rejected)
+            throw store::StoreError(store::ErrTypeConversion, RejectedValue);
+        // Last row and back: the row count is exact.
         m_source.MoveLast();
         m_source.MoveFirst();
         const int count = m_source.RecordCount();
@@ -138,7 +153,7 @@ void TableGrid::show(int kind, bool mayRetry) {
     } catch (const store::StoreError& e) {
         if (isFileTrouble(e) || !mayRetry || m_source.RecordCount() == 0)
             throw;
-        // A value the field rejects: it was dropped when the row was left; the rows are read again.
+        // A value a field rejects: it was dropped when the row was left; the rows are read again and drawn.
         reportRejectedValue();
         m_source.Refresh();
         show(m_kind, false);
