@@ -81,7 +81,11 @@ QuoteNotebookPage::QuoteNotebookPage(store::SharedState& state, QWidget* parent)
         Option2[i] =
             named(new QRadioButton(QString::fromUtf16(options[i]), this), QStringLiteral("Option2(%1)").arg(i));
         Option2[i]->setGeometry(twRect(lefts[i], 60, widths[i], 360));
-        connect(Option2[i], &QRadioButton::clicked, this, [this, i] { binding::guarded([&] { Option2_Click(i); }); });
+        connect(Option2[i], &QRadioButton::clicked, this, [this, i] {
+            // A switch that a store error stopped leaves the option of the mode still shown.
+            if (!binding::guarded([&] { Option2_Click(i); }))
+                Option2[m_mode]->setChecked(true);
+        });
     }
     buildWriteView();
     buildBrowseView();
@@ -282,6 +286,7 @@ void QuoteNotebookPage::Option2_Click(int index) {
     for (QWidget* w : std::initializer_list<QWidget*>{Picture10, Command3, Frame4, WriteView})
         w->hide();
     setDataSwitch(false);
+    m_mode = index;
     switch (index) {
     case 1:
         Frame4->show();
@@ -350,6 +355,8 @@ void QuoteNotebookPage::List4_Click() {
         for (int row = 0; column >= 0 && row < data3->RecordCount(); ++row)
             List5->addItem(keyText(data3->valueAt(row, column)));
     });
+    // The list now holds the subtopics: the one of the row shown is selected, as stepping through rows does.
+    Label16_Change();
 }
 
 void QuoteNotebookPage::List5_Click() {

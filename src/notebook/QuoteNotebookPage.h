@@ -112,6 +112,7 @@ private:
 
     store::SharedState& m_state;
     std::unique_ptr<review::TableGrid> m_grid;
+    int m_mode = 1; // the mode last switched to
     int m_searchPosition = 0;
     std::optional<qlonglong> m_newQuoteId; // the row StartNewQuote made, until the mode changes
 };
