@@ -85,22 +85,8 @@ protected:
     }
 
 private:
-    void drawText(QPainter& p, const QFont& font, int left, int right, int rowTop, const QString& text);
-
     GridView* m_grid;
 };
-
-void GridPicture::drawText(QPainter& p, const QFont& font, int left, int right, int rowTop, const QString& text) {
-    if (text.isEmpty() || right <= left)
-        return;
-    // The text sits in its row: its baseline a little below the middle, so the glyphs stay between the lines.
-    const QFontMetricsF metrics(font, this);
-    const double em = font.pointSizeF() * logicalDpiY() / 72.0;
-    const double baseline = toY(rowTop) + px(GridView::RowHeight) / 2.0 + 0.34 * em;
-    p.setFont(font);
-    p.drawText(QRectF(left, baseline - metrics.ascent(), right - left, metrics.height()),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-}
 
 void GridPicture::paintEvent(QPaintEvent* event) {
     QPainter p(this);
@@ -117,43 +103,54 @@ void GridPicture::paintEvent(QPaintEvent* event) {
     const int rightTwips = ox + (area.right() + 1) * TwipsPerPixel;
     const int rowHeight = GridView::RowHeight;
     // Data row r lies between 300 (r + 1) and 300 (r + 2); the header above it.
+    const bool header = topTwips < rowHeight;
     const int first = std::max(0, topTwips / rowHeight - 1);
     const int last = std::min(g.m_rows - 1, bottomTwips / rowHeight);
     std::vector<int> columns;
     for (int j = 0; j < int(g.m_columns.size()); ++j)
         if (g.m_lefts[j] < rightTwips && g.m_lefts[j] + g.m_columns[j].width > leftTwips)
             columns.push_back(j);
+    if (first <= last && g.m_rowsNeeded)
+        g.m_rowsNeeded(first, last);
 
-    const QPen black(QColor(0, 0, 0), 0);
-    const QPen grey(QColor(0xAA, 0xAA, 0xAA), 0);
+    // Each line of the table: the cell's bottom edge in black, its left edge in grey.
+    std::vector<QLine> black;
+    std::vector<QLine> grey;
     const auto cellLines = [&](int j, int top) {
         const int x = g.m_lefts[j];
-        p.setPen(black);
-        p.drawLine(toX(x), toY(top + rowHeight), toX(x + g.m_columns[j].width) - 1, toY(top + rowHeight));
-        p.setPen(grey);
-        p.drawLine(toX(x), toY(top), toX(x), toY(top + rowHeight) - 1);
+        black.emplace_back(toX(x), toY(top + rowHeight), toX(x + g.m_columns[j].width) - 1, toY(top + rowHeight));
+        grey.emplace_back(toX(x), toY(top), toX(x), toY(top + rowHeight) - 1);
     };
-    const auto cellText = [&](const QFont& font, int j, int top, const QString& text) {
-        const int x = g.m_lefts[j];
-        p.setPen(black);
-        drawText(p, font, toX(x + 50), toX(x + g.m_columns[j].width) - 1, top, text);
-    };
-
-    if (topTwips < rowHeight) {
-        for (int j : columns) {
-            cellText(g.m_headerFont, j, 0, g.m_columns[j].name);
+    for (int j : columns) {
+        if (header)
             cellLines(j, 0);
-        }
+        for (int r = first; r <= last; ++r)
+            cellLines(j, rowHeight * (r + 1));
     }
-    if (first > last)
-        return;
-    if (g.m_rowsNeeded)
-        g.m_rowsNeeded(first, last);
-    for (int r = first; r <= last; ++r) {
-        const int top = rowHeight * (r + 1);
-        for (int j : columns) {
-            cellText(g.m_dataFont, j, top, g.m_text ? g.m_text(r, j) : QString());
-            cellLines(j, top);
+    p.setPen(QPen(QColor(0xAA, 0xAA, 0xAA), 0));
+    p.drawLines(grey.data(), int(grey.size()));
+    p.setPen(QPen(QColor(0, 0, 0), 0));
+    p.drawLines(black.data(), int(black.size()));
+
+    // The texts, column by column inside the column: the baseline a little below the middle of the row, so
+    // the glyphs stay between the lines.
+    const auto baseline = [&](const QFont& font, int rowTop) {
+        const double em = font.pointSizeF() * logicalDpiY() / 72.0;
+        return toY(rowTop) + px(rowHeight) / 2.0 + 0.34 * em;
+    };
+    for (int j : columns) {
+        const int x = g.m_lefts[j];
+        p.setClipRect(QRect(QPoint(toX(x) + 1, 0), QPoint(toX(x + g.m_columns[j].width) - 2, height())));
+        const double left = toX(x + 50);
+        if (header) {
+            p.setFont(g.m_headerFont);
+            p.drawText(QPointF(left, baseline(g.m_headerFont, 0)), g.m_columns[j].name);
+        }
+        p.setFont(g.m_dataFont);
+        for (int r = first; r <= last && g.m_text; ++r) {
+            const QString text = g.m_text(r, j);
+            if (!text.isEmpty())
+                p.drawText(QPointF(left, baseline(g.m_dataFont, rowHeight * (r + 1))), text);
         }
     }
 }

@@ -23,8 +23,13 @@ const QString DeleteQuestion = QStringLiteral("この行を削除します・・
 const QColor EditorDesignBack(0xFD, 0xFD, 0xFD);
 const QColor EditorPlacedBack(0xFA, 0xFA, 0xFA);
 
-// The editors are plain boxes with a thin border, so the row being corrected stands out from the grid.
+// The editors are plain boxes with a thin border, so the row being corrected stands out from the grid. A style
+// is costly to apply, so it is set only when the colour changes.
 void setBack(QWidget* editor, const QColor& colour) {
+    const char* const key = "backColour";
+    if (editor->property(key).value<QColor>() == colour)
+        return;
+    editor->setProperty(key, colour);
     editor->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid rgb(110, 140, 190); "
                                          "padding: 0px 1px; }")
                               .arg(colour.name()));
