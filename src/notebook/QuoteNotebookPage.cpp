@@ -219,11 +219,12 @@ void QuoteNotebookPage::buildGrid() {
 }
 
 void QuoteNotebookPage::applyFonts(const QFont& font, const QColor& color) {
+    // Set on the boxes themselves (their text areas follow), so each box tells the font and colour it shows.
     for (QuoteBox* box : {Text6, Text7}) {
-        box->edit()->setFont(font);
-        QPalette p = box->edit()->palette();
+        box->setFont(font);
+        QPalette p = box->palette();
         p.setColor(QPalette::Text, color);
-        box->edit()->setPalette(p);
+        box->setPalette(p);
     }
 }
 

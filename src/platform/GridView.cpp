@@ -232,6 +232,8 @@ int GridView::columnLeft(int column) const {
 }
 
 int GridView::gridWidth() const {
+    if (!m_drawn)
+        return 0; // a cleared picture takes no room, so no bar offers to scroll it
     int width = 0;
     for (const GridColumn& c : m_columns)
         width += c.width;

@@ -76,7 +76,7 @@ public:
     // Sets the columns (the picture's width is their sum) and shows rowCount rows under a header: the
     // picture is rowCount × 300 + 300 high.
     void setGrid(std::vector<GridColumn> columns, int rowCount, CellText text, RowsNeeded rowsNeeded = {});
-    // Clears the picture: nothing drawn and no height, the columns kept.
+    // Clears the picture: nothing drawn, and no size until the next grid.
     void clearGrid();
     void setFonts(const QFont& header, const QFont& data);
 

@@ -110,6 +110,7 @@ private slots:
         QVERIFY(p->Text7->edit()->isReadOnly());
         // The quote-body font record of a first start.
         QCOMPARE(p->Text7->edit()->font().pointSize(), 14);
+        QCOMPARE(p->Text6->font().pointSize(), 14);
         QCOMPARE(p->Text6->edit()->font().family(), QStringLiteral("MS Pゴシック"));
     }
 

@@ -285,10 +285,16 @@ private slots:
         Review r;
         r.addVisit(QStringLiteral("山田"), QStringLiteral("a"));
         r.open();
+        r.choose(4);
+        QVERIFY(r.grid->hScroll()->maximum() > 0);
         r.choose(6);
         QCOMPARE(r.s.folder.messages.size(), 1);
         QCOMPARE(r.s.folder.messages[0].text, QStringLiteral("データがありません・・・"));
+        // An empty picture: nothing drawn, nothing to scroll.
         QCOMPARE(r.grid->rowCount(), 0);
+        QVERIFY(!r.grid->picture()->isVisible());
+        QCOMPARE(r.grid->hScroll()->maximum(), 0);
+        QCOMPARE(r.grid->vScroll()->maximum(), 0);
         QVERIFY(r.page->Command8->isVisible());
         r.page->Command8->click();
         const auto rows =
