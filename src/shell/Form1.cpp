@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 using platform::px;
 using platform::twips;
@@ -338,9 +340,11 @@ void Form1::LoadSettingsAtStart() {
 }
 
 void Form1::openRecordSources() {
-    m_state.suppressChange = true;
-    m_state.eventEnable = false;
-    store::openRecordSources(m_state, databasePath());
+    {
+        const QScopedValueRollback<bool> suppressed(m_state.suppressChange, true);
+        const QScopedValueRollback<bool> disabled(m_state.eventEnable, false);
+        store::openRecordSources(m_state, databasePath());
+    }
     m_state.eventEnable = true;
     m_state.suppressChange = false;
 }
@@ -483,16 +487,20 @@ void Form1::Image1_Click(int index) {
         m_state.eventEnable = true;
 
         switch (index) {
-        case 0:
+        case 0: {
             restoreFromMaximised();
-            m_service->MarkToday(m_state.selectedDay);
-            m_state.suppressChange = false;
+            {
+                // Cleared after the day is marked, also when marking it fails.
+                const auto clear = qScopeGuard([this] { m_state.suppressChange = false; });
+                m_service->MarkToday(m_state.selectedDay);
+            }
             setTitle(notebookTitle(0));
             Image3[0]->show();
             m_service->LoadDayRecord();
             Frame3[0]->show();
             m_service->focusHoursBox();
             break;
+        }
         case 1:
             restoreFromMaximised();
             setTitle(notebookTitle(1));
