@@ -1,16 +1,14 @@
 #include "store/Backup.h"
 
+#include "store/FilePlacing.h"
 #include "store/Schema.h"
 #include "store/SqlNames.h"
 #include "store/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace store {
 
@@ -44,20 +42,10 @@ void exec(sqlite3* db, const char* sql) {
         fail(db, rc, QString::fromUtf8(sql));
 }
 
-void syncFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 void backupDatabase(const QString& from, const QString& to) {
-    const QFileInfo target(to);
-    const QString building = target.absolutePath() + QStringLiteral("/.%1.%2.new")
-                                                         .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128));
+    const QString building = temporaryBeside(to);
     try {
         {
             // Read, but opened for writing: closing the last connection to a file then folds its log back
@@ -80,11 +68,11 @@ void backupDatabase(const QString& from, const QString& to) {
             // The copy reads without a log beside it.
             exec(copy.get(), "PRAGMA journal_mode = DELETE");
         }
-        syncFile(building);
-        if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(to).constData()) != 0)
-            throw StoreError(ErrEngine, QStringLiteral("バックアップ '%1' を作れません。(%2)").arg(to, qt_error_string(errno)),
+        syncToDisk(building);
+        if (!renameOver(building, to))
+            throw StoreError(ErrEngine,
+                             QStringLiteral("バックアップ '%1' を作れません。(%2)").arg(to, qt_error_string(errno)),
                              FileTrouble::CannotOpen);
-        syncFile(target.absolutePath());
     } catch (...) {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"})
             QFile::remove(building + QLatin1String(suffix));
@@ -93,25 +81,22 @@ void backupDatabase(const QString& from, const QString& to) {
 }
 
 void replaceDatabase(const QString& from, const QString& to) {
-    const QFileInfo target(to);
-    const QString building = target.absolutePath() + QStringLiteral("/.%1.%2.new")
-                                                         .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128));
+    const QString building = temporaryBeside(to);
     const auto failed = [&](const QString& text) {
         QFile::remove(building);
         throw StoreError(ErrEngine, text, FileTrouble::CannotOpen);
     };
     if (!QFile::copy(from, building))
-        failed(QStringLiteral("'%1' を '%2' にコピーできません。").arg(from, target.absolutePath()));
+        failed(QStringLiteral("'%1' を '%2' にコピーできません。").arg(from, QFileInfo(to).absolutePath()));
     QFile::setPermissions(building, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                         QFileDevice::ReadOther);
-    syncFile(building);
+    syncToDisk(building);
     // The log of the file being replaced must not be replayed into the restored one.
     for (const char* suffix : {"-wal", "-shm", "-journal"})
         if (QFile::exists(to + QLatin1String(suffix)) && !QFile::remove(to + QLatin1String(suffix)))
             failed(QStringLiteral("'%1' を消せません。").arg(to + QLatin1String(suffix)));
-    if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(to).constData()) != 0)
+    if (!renameOver(building, to))
         failed(QStringLiteral("'%1' を置き換えられません。(%2)").arg(to, qt_error_string(errno)));
-    syncFile(target.absolutePath());
 }
 
 bool sameDatabasePages(const QString& a, const QString& b) {
