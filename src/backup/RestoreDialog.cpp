@@ -31,9 +31,8 @@ RestoreDialog::RestoreDialog(const std::vector<Backups::Entry>& backups, QWidget
                                this);
     BackupList = new QTableWidget(int(backups.size()), 5, this);
     BackupList->setObjectName(QStringLiteral("BackupList"));
-    BackupList->setHorizontalHeaderLabels({QStringLiteral("日時"), QStringLiteral("奉仕の記録"),
-                                           QStringLiteral("再訪問"), QStringLiteral("人"),
-                                           QStringLiteral("名句・名言")});
+    BackupList->setHorizontalHeaderLabels({QStringLiteral("日時"), QStringLiteral("日数"), QStringLiteral("再訪問"),
+                                           QStringLiteral("人"), QStringLiteral("名句・名言")});
     BackupList->verticalHeader()->hide();
     BackupList->setSelectionBehavior(QAbstractItemView::SelectRows);
     BackupList->setSelectionMode(QAbstractItemView::SingleSelection);
