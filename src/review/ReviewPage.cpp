@@ -11,7 +11,6 @@
 #include "store/RecordSource.h"
 #include "store/Schema.h"
 #include "store/SharedState.h"
-#include "store/StoreError.h"
 
 #include <QPushButton>
 #include <QScrollBar>
