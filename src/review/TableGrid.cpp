@@ -123,9 +123,13 @@ void TableGrid::show(int kind, bool mayRetry) {
             }
             m_source.Move(row);
             const std::vector<platform::TextBox*>& editors = m_editors[kind];
+            const int pressX = m_view.pressPoint().x();
             for (int j = 0; j < int(editors.size()); ++j) {
                 setBack(editors[j], EditorPlacedBack);
                 m_view.placeEditor(editors[j], k->columnLeft(j), pressedRowTop(pressY), k->widths[j] + 1);
+                // The cell double-clicked takes the keys.
+                if (pressX >= k->columnLeft(j) && pressX < k->columnLeft(j) + k->widths[j])
+                    editors[j]->setFocus();
             }
             return;
         }

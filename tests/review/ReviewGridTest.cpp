@@ -179,6 +179,7 @@ private slots:
         QCOMPARE(r.data2()->AbsolutePosition(), 3);
         QCOMPARE(r.page->Text20[3]->text(), QStringLiteral("人4"));
         QCOMPARE(r.page->Text20[4]->text(), QStringLiteral("記録4"));
+        QVERIFY(r.page->Text20[2]->hasFocus()); // the cell double-clicked: 時間, from 1500 to 2300
 
         // The header line places none, and leaves no row for the delete button.
         QTest::mouseDClick(r.grid->picture(), Qt::LeftButton, {}, r.at(2000, 150));
