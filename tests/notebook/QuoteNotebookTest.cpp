@@ -85,6 +85,20 @@ private slots:
     void init() { store::Database::setBusyTimeout(200); }
     void cleanup() { store::Database::setBusyTimeout(5000); }
 
+    void everyControlCarriesItsName() {
+        Form1 form;
+        QStringList names{"Frame3(3)", "Frame4",     "List4",      "List5",   "Text5",     "Text6",     "Text7",
+                          "Text8",     "Text9",      "Text10",     "Text11",  "Text12",    "Command3",  "Command5",
+                          "Command6",  "Combo1",     "Combo2",     "Label16", "Picture10", "Picture11", "HScroll2",
+                          "VScroll3",  "Label17(0)", "Label17(1)", "Data3Bar"};
+        for (int i = 0; i < 4; ++i)
+            names << QStringLiteral("Option2(%1)").arg(i);
+        for (int j = 1; j <= 4; ++j)
+            names << QStringLiteral("Text18(%1)").arg(j);
+        for (const QString& name : names)
+            QVERIFY2(form.findChildren<QWidget*>(name).size() == 1, qPrintable(name));
+    }
+
     void theNotebookOpensBrowsingItsTopics() {
         Notebook n;
         n.addQuote(QStringLiteral("愛"), QStringLiteral("A"), QStringLiteral("聖書"), QStringLiteral("愛は寛容"));

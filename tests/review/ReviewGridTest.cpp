@@ -92,6 +92,17 @@ private slots:
     void init() { store::Database::setBusyTimeout(200); }
     void cleanup() { store::Database::setBusyTimeout(5000); }
 
+    void everyControlCarriesItsName() {
+        Form1 form;
+        QStringList names{"Picture12", "Picture13", "HScroll3", "VScroll4", "Command4", "Command8"};
+        const std::pair<const char*, int> editors[] = {{"Text19", 9}, {"Text20", 4}, {"Text21", 5}, {"Text22", 7}};
+        for (const auto& [name, count] : editors)
+            for (int j = 1; j <= count; ++j)
+                names << QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(j);
+        for (const QString& name : names)
+            QVERIFY2(form.findChildren<QWidget*>(name).size() == 1, qPrintable(name));
+    }
+
     void everyMenuItemShowsItsGrid_data() {
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("firstColumn");
