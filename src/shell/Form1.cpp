@@ -7,8 +7,12 @@
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/TextBox.h"
 #include "platform/Twips.h"
+#include "prefs/Form3.h"
+#include "prefs/OpeningMusic.h"
 #include "prefs/Settings.h"
+#include "prefs/ThemePainter.h"
 #include "review/ReviewPage.h"
 #include "service/ServiceRecordPage.h"
 #include "shell/Form4.h"
@@ -25,6 +29,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 using platform::px;
 using platform::twips;
@@ -62,6 +67,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption);
     m_state.prefs = prefs::defaultPreferences();
+    m_music = std::make_unique<prefs::OpeningMusic>(m_state.prefs);
     m_state.Data1 = new store::RecordSource(QStringLiteral("Data1"), this);
     m_state.Data2 = new store::RecordSource(QStringLiteral("Data2"), this);
     m_state.Data3 = new store::RecordSource(QStringLiteral("Data3"), this);
@@ -113,8 +119,7 @@ void Form1::buildRegions() {
     QFont titleFont = Label1->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
-    Label1->setFont(titleFont);
-    Label1->setStyleSheet(QStringLiteral("color: rgb(20, 40, 90); background: transparent;"));
+    Label1->setFont(titleFont); // its colour comes with the theme
 
     m_service = new service::ServiceRecordPage(m_state, client);
     m_review = new review::ReviewPage(m_state, client);
@@ -209,8 +214,7 @@ void Form1::buildMenus() {
         if (i < 5)
             connect(action, &QAction::triggered, this, [this, i] { Image1_Click(i); });
     }
-    // The properties dialog arrives with its own module; until then the item stands disabled.
-    a10x[5]->setEnabled(false);
+    connect(a10x[5], &QAction::triggered, this, [this] { a106_Click(); });
     connect(a10x[6], &QAction::triggered, this, [this] { a107_Click(); });
 }
 
@@ -292,11 +296,62 @@ void Form1::LoadSettingsAtStart() {
     if (!notice.isEmpty())
         platform::MsgBox(notice, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
                          prefs::settingsNoticeCaption());
-    // The memo box is the text area built so far; the other notebooks apply their records as they are built.
+    applyFonts();
+    // The tune starts on a thread of its own: start-up goes on at once.
+    if (m_state.prefs.music)
+        m_music->StartOpeningMusic();
+}
+
+void Form1::applyFonts() {
+    // The memo box is the text area built so far; the other notebooks apply their records here as they are built.
     const store::Preferences defaults = prefs::defaultPreferences();
     const store::FontRecord& memo = m_state.prefs.fonts[store::MemoFont];
     m_service->applyMemoFont(prefs::fontFromRecord(memo, defaults.fonts[store::MemoFont]),
                              prefs::colorFromRecord(memo, defaults.fonts[store::MemoFont]));
+}
+
+void Form1::paintTheme() {
+    prefs::PaintTheme(m_state.prefs.theme, Picture3, Picture9, Label1);
+}
+
+void Form1::a106_Click() {
+    // The day being entered is finished first, as when the day is left; if it cannot be written the dialog does
+    // not open and what was typed stays in its boxes.
+    if (m_state.notebookShown[0]) {
+        const bool finished = binding::guarded([&] {
+            m_service->updateDayMinutes();
+            if (m_service->isDayEmpty())
+                m_service->DeleteEmptyDayRecord();
+            else
+                m_state.Data1->UpdateRecord();
+        });
+        if (!finished)
+            return;
+    }
+    {
+        prefs::MainWindowLink link;
+        link.textArea = [this](int area) -> QWidget* {
+            static const char* const names[] = {"Text1(6)", "Text13", "Text14", "Text6"};
+            if (area < 0 || area > 3)
+                return nullptr;
+            if (area == store::MemoFont)
+                return m_service->Text1[6];
+            return findChild<QWidget*>(QString::fromLatin1(names[area]));
+        };
+        link.applyFonts = [this] { applyFonts(); };
+        link.paintTheme = [this] { paintTheme(); };
+        link.music = m_music.get();
+        prefs::Form3 dialog(m_state, std::move(link), this);
+        dialog.exec();
+    }
+    // The sources read the file again (an export used it too) and the day is shown again.
+    binding::guarded([&] {
+        {
+            QScopedValueRollback suppress(m_state.suppressChange, true);
+            store::openRecordSources(m_state, databasePath());
+        }
+        m_service->MarkToday(m_state.selectedDay);
+    });
 }
 
 void Form1::openRecordSources() {
@@ -308,6 +363,7 @@ void Form1::openRecordSources() {
 }
 
 void Form1::Form_Activate() {
+    paintTheme();
     if (m_state.notebookShown[0]) {
         setTitle(notebookTitle(0));
         m_service->focusHoursBox();
@@ -336,6 +392,7 @@ bool Form1::Form_Unload() {
                 return false;
         }
     }
+    m_music->stopAtShutdown();
     for (store::RecordSource* source : {m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4})
         source->Close();
     m_unloaded = true;
@@ -364,6 +421,8 @@ void Form1::changeEvent(QEvent* event) {
     if (isActiveWindow()) {
         if (!m_activatedOnce || m_leftForOwnWindow)
             Form_Activate();
+        else
+            paintTheme();
         m_activatedOnce = true;
         m_leftForOwnWindow = false;
     } else {
@@ -391,6 +450,7 @@ void Form1::Form_Resize() {
     Picture3->resize(Picture3->width(), px(innerHeight - 380));
     Label1->resize(px(innerWidth - 1550), Label1->height());
     Picture9->resize(px(innerWidth - 1600), Picture9->height());
+    paintTheme();
 }
 
 void Form1::setTitle(const QString& title) {

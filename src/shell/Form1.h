@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -21,6 +22,9 @@ class ServiceRecordPage;
 }
 namespace review {
 class ReviewPage;
+}
+namespace prefs {
+class OpeningMusic;
 }
 
 namespace shell {
@@ -49,7 +53,13 @@ public:
     void Image1_MouseMove(int index);
     void Picture3_MouseMove();
     void Form_MouseMove();
+    void a106_Click();
     void a107_Click();
+    // The font records of the preferences on every text area they serve, at start and when the properties
+    // dialog is confirmed.
+    void applyFonts();
+    // The side bar, the title strip and the title in the theme of the preferences.
+    void paintTheme();
 
     store::SharedState& state() { return m_state; }
     service::ServiceRecordPage* servicePage() const { return m_service; }
@@ -90,6 +100,7 @@ private:
     platform::SingleInstance* m_instance = nullptr;
     service::ServiceRecordPage* m_service = nullptr;
     review::ReviewPage* m_review = nullptr;
+    std::unique_ptr<prefs::OpeningMusic> m_music;
     bool m_unloaded = false;
     bool m_activatedOnce = false;
     bool m_leftForOwnWindow = false;
