@@ -54,6 +54,19 @@ size_t cellTextBytes(std::string_view utf8) {
     return utf8.size();
 }
 
+// A cell's text ends in NUL for the library. Its line breaks are LF, as a cell holds them: a CR would be kept
+// as the escape "_x000D_", which readers show as it stands.
+void appendCellText(QByteArray& texts, std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '\r') {
+            texts.append(utf8[i]);
+        } else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n') {
+            texts.append('\n');
+        }
+    }
+    texts.append('\0');
+}
+
 ExportError workbookError(lxw_error error, const QString& path) {
     return ExportError(int(error), QStringLiteral("ワークブック '%1' を書き出せません。(%2)")
                                        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(error))));
@@ -182,8 +195,7 @@ void Workbook::ExportTable(const QString& sheetName, const QString& sourceTable,
                     cell.number = v.real;
                 } else if (v.kind == store::StreamedValue::Text) {
                     cell.offset = texts.size();
-                    texts.append(v.text.data(), qsizetype(cellTextBytes(v.text)));
-                    texts.append('\0');
+                    appendCellText(texts, v.text.substr(0, cellTextBytes(v.text)));
                 }
                 cells.push_back(cell);
             }

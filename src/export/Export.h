@@ -61,8 +61,8 @@ public:
     Workbook& operator=(const Workbook&) = delete;
 
     // One table as a sheet named sheetName: a first row of field names, then the rows, numbers as numbers and
-    // text as text. The table is read whole before its sheet is added, so a table that fails adds no sheet.
-    // Throws ExportError.
+    // text as text (line breaks as the LF a cell holds; at most 32,767 characters a cell). The table is read whole
+    // before its sheet is added, so a table that fails adds no sheet. Throws ExportError.
     void ExportTable(const QString& sheetName, const QString& sourceTable, const QString& sourcePath);
     int sheetCount() const { return m_sheets; }
     // Writes the workbook and puts it in place. Throws ExportError; the old workbook stays then.

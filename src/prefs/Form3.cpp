@@ -301,9 +301,16 @@ void Form3::ShowFontPage(int page) {
     m_page = page;
     for (int i = 0; i < 3; ++i) {
         Frame1[i]->setVisible(i == page);
-        setBackground(Command1[i], i == page ? QColor(253, 253, 253) : QColor(239, 239, 239), QPalette::Button);
+        // The page buttons stand over the pages' top edge like tabs.
+        const QColor color = i == page ? QColor(253, 253, 253) : QColor(239, 239, 239);
+        setBackground(Command1[i], color, QPalette::Button);
+        Command1[i]->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid rgb(160, 160, 160); "
+                                                  "border-bottom: none; padding: 0px; }")
+                                       .arg(color.name()));
     }
     Frame1[page]->raise();
+    for (QPushButton* pageButton : Command1)
+        pageButton->raise();
     Line1->setGeometry(twRect(MarkerX1[page], 210, MarkerX2[page] - MarkerX1[page], 30));
     Line1->raise();
 }
