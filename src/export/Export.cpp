@@ -143,9 +143,11 @@ Workbook::Workbook(const QString& path) : m_path(path) {
     // The temporary name is private to us; the workbook itself is as readable as any file the user saves.
     QFile::setPermissions(m_temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                            QFileDevice::ReadOther);
-    // Rows are written in order, so each sheet goes to disk as it is written and text is kept in its cells.
+    // The cells are kept in memory until the workbook is written, so equal texts (years, months, names) are
+    // stored once in the shared strings: less to compress than text kept in each cell, and compressing is most
+    // of the time a workbook takes.
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = LXW_FALSE;
     m_book = workbook_new_opt(QFile::encodeName(m_temporary).constData(), &options);
     if (!m_book) {
         QFile::remove(m_temporary);
