@@ -26,8 +26,7 @@ void OpeningMusic::StartOpeningMusic() {
         platform::TunePlayer& player = platform::tunePlayer();
         const QString error = player.open(musicPath());
         if (!error.isEmpty()) {
-            platform::MsgBox(error, platform::MsgButtons::Ok, platform::MsgIcon::Critical,
-                             QStringLiteral("JW用　reravi"));
+            platform::MsgBox(error, platform::MsgButtons::Ok, platform::MsgIcon::Critical, platform::ApplicationTitle);
             return;
         }
         player.playOnce();
