@@ -43,7 +43,10 @@ struct Started {
     // closed it. False when no dialog showed.
     bool withDialog(const std::function<void(Form3&)>& body) {
         bool shown = false;
-        QTimer::singleShot(0, &form, [&] {
+        // A timer of this call: when no dialog showed it goes with the call, never firing into a later one.
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &form, [&] {
             auto* dialog = form.findChild<Form3*>();
             if (!dialog)
                 return;
@@ -52,6 +55,7 @@ struct Started {
             if (dialog->isVisible())
                 dialog->reject();
         });
+        timer.start(0);
         form.a10x[5]->trigger();
         return shown;
     }

@@ -54,13 +54,17 @@ struct Started {
     ~Started() { platform::setTunePlayer(nullptr); }
 
     void withDialog(const std::function<void(prefs::Form3&)>& body) {
-        QTimer::singleShot(0, &form, [&] {
+        // A timer of this call: when no dialog showed it goes with the call, never firing into a later one.
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &form, [&] {
             if (auto* dialog = form.findChild<prefs::Form3*>()) {
                 body(*dialog);
                 if (dialog->isVisible())
                     dialog->reject();
             }
         });
+        timer.start(0);
         form.a10x[5]->trigger();
     }
 };
