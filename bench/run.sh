@@ -6,4 +6,5 @@ bash scripts/build.sh >/dev/null
 mkdir -p bench-data
 [[ -f bench-data/VovUdid.mdb ]] || ./build/bench/makedb bench-data 20
 ./build/bench/bench bench-data
+./build/bench/backupbench bench-data
 ./build/bench/prefsbench bench-data
