@@ -100,6 +100,11 @@ void TableGrid::show(int kind, bool mayRetry) {
     if (onShow)
         onShow(kind);
     const bool placing = std::exchange(m_rowEditRequest, false);
+    if (!sourceFits(kind)) {
+        // The source was pointed elsewhere since (the records were opened afresh): its rows are not this grid's.
+        m_view.clearGrid();
+        return;
+    }
     try {
         if (!m_source.isOpen() || m_source.RecordCount() == 0) {
             platform::MsgBox(NoData, platform::MsgButtons::Ok, platform::MsgIcon::None, Confirm);
@@ -139,12 +144,13 @@ void TableGrid::show(int kind, bool mayRetry) {
         for (int j = 0; j < k->columnCount(); ++j)
             columns.push_back({names.value(j + 1), k->widths[j]});
         store::RecordSource* source = &m_source;
+        const QString drawnFrom = m_source.recordSource();
         m_view.setGrid(
             std::move(columns), count,
-            [source](int row, int column) {
+            [source, drawnFrom](int row, int column) {
                 // Painting never raises: a row the source no longer has shows nothing.
                 try {
-                    if (source->isOpen() && row < source->RecordCount())
+                    if (source->isOpen() && source->recordSource() == drawnFrom && row < source->RecordCount())
                         return gridCellText(source->valueAt(row, column + 1));
                 } catch (const store::StoreError&) {
                 }
@@ -169,6 +175,16 @@ void TableGrid::show(int kind, bool mayRetry) {
     }
 }
 
+bool TableGrid::sourceFits(int kind) const {
+    const GridKind* k = gridKind(kind);
+    if (!k)
+        return false;
+    const QString rows = m_source.recordSource();
+    if (kind == 1)
+        return rows.startsWith(QStringLiteral("SELECT * FROM ") + k->table + QStringLiteral(" WHERE"));
+    return rows == k->table;
+}
+
 void TableGrid::DblClick() {
     ShowTableGrid(m_kind);
     m_rowEditRequest = true;
@@ -180,7 +196,7 @@ void TableGrid::DeleteRow() {
         platform::MsgAnswer::Yes)
         return;
     const int position = m_source.AbsolutePosition();
-    if (position >= 0 && position < m_source.RecordCount()) {
+    if (sourceFits(m_kind) && position >= 0 && position < m_source.RecordCount()) {
         // What was typed into the row goes with it.
         binding::BoundControls::of(m_source)->acceptEdits();
         m_source.Delete();

@@ -56,6 +56,8 @@ public:
 
 private:
     void show(int kind, bool mayRetry);
+    // Whether the source holds the rows of a kind: a grid is drawn, and a row deleted, only from those.
+    bool sourceFits(int kind) const;
     void hideEditors();
 
     store::RecordSource& m_source;

@@ -327,6 +327,25 @@ private slots:
         QCOMPARE(r.column(QStringLiteral("SELECT X1 FROM 区域")), QStringList{"120"});
     }
 
+    // The records opened afresh under a grid (as after the properties dialog) point Data2 at the service
+    // record: the grid shows nothing of it, and neither editing nor deleting reaches those rows.
+    void aGridWhoseSourceWasReopenedTouchesNoOtherTable() {
+        Review r;
+        r.addVisit(QStringLiteral("山田"), QStringLiteral("a"));
+        r.addVisit(QStringLiteral("佐藤"), QStringLiteral("b"));
+        r.open();
+        r.choose(4);
+        store::openRecordSources(r.s.form.state(), r.path());
+        QCOMPARE(r.grid->cellText(0, 0), QString());
+        r.doubleClickRow(0);
+        QVERIFY(!r.page->Text20[1]->isVisible());
+        r.page->Command4->click();
+        QCOMPARE(r.column(QStringLiteral("SELECT COUNT(*) FROM 奉仕の記録")), QStringList{"1"});
+        QCOMPARE(r.column(QStringLiteral("SELECT COUNT(*) FROM 再訪問の記録")), QStringList{"2"});
+        r.choose(4);
+        QCOMPARE(r.grid->cellText(1, 2), QStringLiteral("佐藤"));
+    }
+
     // `sqlite3 VovUdid.mdb 'begin exclusive;'` held open: leaving the row says so and keeps the editors with
     // what was typed; with the lock gone the same double-click saves it.
     void aLockedFileKeepsWhatWasTypedInTheGrid() {
