@@ -16,6 +16,7 @@
 #include "store/RecordSource.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
+#include "visits/ReturnVisitPage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -117,8 +118,9 @@ void Form1::buildRegions() {
     Label1->setStyleSheet(QStringLiteral("color: rgb(20, 40, 90); background: transparent;"));
 
     m_service = new service::ServiceRecordPage(m_state, client);
+    m_visits = new visits::ReturnVisitPage(m_state, client);
     m_review = new review::ReviewPage(m_state, client);
-    Frame3 = {m_service, new QFrame(client), m_review, new QFrame(client), new QFrame(client)};
+    Frame3 = {m_service, m_visits, m_review, new QFrame(client), new QFrame(client)};
     for (int i = 0; i < 5; ++i) {
         Frame3[i]->setObjectName(QStringLiteral("Frame3(%1)").arg(i));
         Frame3[i]->setGeometry(twRect(1440, 960, 9375, 6495));
@@ -241,6 +243,7 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     m_state.selectedMonth = today.month();
     m_state.selectedDay = today.day();
     m_state.todayText = today.toString(QStringLiteral("yyyy/MM/dd"));
+    m_visits->setVisitDate(today);
 
     // 5. A first start creates the database with today's row.
     if (path.isEmpty() || !QFileInfo::exists(path)) {
@@ -292,11 +295,17 @@ void Form1::LoadSettingsAtStart() {
     if (!notice.isEmpty())
         platform::MsgBox(notice, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
                          prefs::settingsNoticeCaption());
-    // The memo box is the text area built so far; the other notebooks apply their records as they are built.
+    // The memo box, the two visit-text and the two notes boxes; the quote notebook applies its record when built.
     const store::Preferences defaults = prefs::defaultPreferences();
     const store::FontRecord& memo = m_state.prefs.fonts[store::MemoFont];
     m_service->applyMemoFont(prefs::fontFromRecord(memo, defaults.fonts[store::MemoFont]),
                              prefs::colorFromRecord(memo, defaults.fonts[store::MemoFont]));
+    const store::FontRecord& log = m_state.prefs.fonts[store::VisitLogFont];
+    const store::FontRecord& info = m_state.prefs.fonts[store::VisitInfoFont];
+    m_visits->applyFonts(prefs::fontFromRecord(log, defaults.fonts[store::VisitLogFont]),
+                         prefs::colorFromRecord(log, defaults.fonts[store::VisitLogFont]),
+                         prefs::fontFromRecord(info, defaults.fonts[store::VisitInfoFont]),
+                         prefs::colorFromRecord(info, defaults.fonts[store::VisitInfoFont]));
 }
 
 void Form1::openRecordSources() {
@@ -434,6 +443,7 @@ void Form1::Image1_Click(int index) {
         case 1:
             restoreFromMaximised();
             setTitle(notebookTitle(1));
+            m_visits->openNotebook();
             Image3[1]->show();
             Frame3[1]->show();
             break;

@@ -22,6 +22,9 @@ class ServiceRecordPage;
 namespace review {
 class ReviewPage;
 }
+namespace visits {
+class ReturnVisitPage;
+}
 
 namespace shell {
 
@@ -54,6 +57,7 @@ public:
     store::SharedState& state() { return m_state; }
     service::ServiceRecordPage* servicePage() const { return m_service; }
     review::ReviewPage* reviewPage() const { return m_review; }
+    visits::ReturnVisitPage* visitsPage() const { return m_visits; }
     QString databasePath() const;
 
     QFrame* Frame1 = nullptr;
@@ -90,6 +94,7 @@ private:
     platform::SingleInstance* m_instance = nullptr;
     service::ServiceRecordPage* m_service = nullptr;
     review::ReviewPage* m_review = nullptr;
+    visits::ReturnVisitPage* m_visits = nullptr;
     bool m_unloaded = false;
     bool m_activatedOnce = false;
     bool m_leftForOwnWindow = false;
