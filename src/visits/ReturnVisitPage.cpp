@@ -16,6 +16,7 @@
 #include "visits/VisitRules.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -178,6 +179,7 @@ void ReturnVisitPage::buildWriteForm() {
     Combo3->setEditable(true);
     Combo3->setInsertPolicy(QComboBox::NoInsert);
     Combo3->addItems(visitTimes());
+    Combo3->completer()->setCompletionMode(QCompleter::PopupCompletion);
     Combo3->setEditText(DefaultTime);
 
     Combo4 = named(new QComboBox(Frame6), QStringLiteral("Combo4"));
@@ -185,6 +187,9 @@ void ReturnVisitPage::buildWriteForm() {
     Combo4->setEditable(true);
     Combo4->setInsertPolicy(QComboBox::NoInsert);
     Combo4->setMaxVisibleItems(20);
+    // Matching names are offered in a list below the box; completing inside the box would turn a new name
+    // that begins like a stored one into the stored one.
+    Combo4->completer()->setCompletionMode(QCompleter::PopupCompletion);
     Combo4->setEditText(NamePlaceholder);
     connect(Combo4, &QComboBox::activated, this, [this] { Combo4_Click(); });
 

@@ -205,6 +205,18 @@ private slots:
         QCOMPARE(offered, distinct);
         QCOMPARE(offered, (QStringList{"Bob", "木村", "", "Ann", " "}));
         QCOMPARE(s.page()->Combo4->currentText(), QStringLiteral("氏名"));
+        // A new name that begins like a stored one stays as typed.
+        QApplication::setActiveWindow(&s.form());
+        QLineEdit* typed = s.page()->Combo4->lineEdit();
+        typed->setFocus();
+        QVERIFY(typed->hasFocus());
+        typed->selectAll();
+        QTest::sendKeyEvent(QTest::Click, typed, Qt::Key_unknown, QStringLiteral("木"), Qt::NoModifier);
+        QTest::keyClicks(typed, QStringLiteral("B"));
+        QCOMPARE(s.page()->Combo4->currentText(), QStringLiteral("木B"));
+        typed->clear();
+        QTest::keyClicks(typed, QStringLiteral("B"));
+        QCOMPARE(s.page()->Combo4->currentText(), QStringLiteral("B"));
     }
 
     void typedVisitTextIsKept() {
