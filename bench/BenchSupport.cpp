@@ -1,14 +1,11 @@
 #include "BenchSupport.h"
 
-#include "platform/Fonts.h"
-#include "platform/Resources.h"
+#include "shell/Application.h"
 #include "store/Schema.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFont>
 #include <algorithm>
 
 namespace benchsupport {
@@ -42,9 +39,7 @@ long peakKilobytes() {
 }
 
 void setUpApplication() {
-    platform::initResources();
-    platform::installFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("MS Pゴシック"), 9));
+    shell::setUpApplication();
 }
 
 QString copyDatabase(const QString& folder, const QTemporaryDir& dir) {

@@ -2,14 +2,15 @@
 
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
+#include "shell/Application.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTest>
 
 namespace testsupport {
 
 int runTest(QObject& test, int argc, char** argv) {
+    shell::setUpApplication();
     return QTest::qExec(&test, argc, argv);
 }
 
