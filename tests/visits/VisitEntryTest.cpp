@@ -8,10 +8,12 @@
 #include "platform/Twips.h"
 #include "prefs/Settings.h"
 #include "service/ServiceRecordPage.h"
+#include "store/Database.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace {
@@ -266,6 +268,9 @@ private slots:
     }
     void aFailedWriteWritesNothingAndKeepsTheForm() {
         QFETCH(QString, trouble);
+        // A lock is waited for a moment only.
+        store::Database::setBusyTimeout(200);
+        const auto restore = qScopeGuard([] { store::Database::setBusyTimeout(5000); });
         VisitsStarted s;
         s.open();
         fillForm(s, QStringLiteral("山本 太郎"));
