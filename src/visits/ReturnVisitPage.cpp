@@ -281,6 +281,8 @@ void ReturnVisitPage::Option3_Click(int index) {
         setListText(0, QString());
         Picture6->setPicture(QImage());
         Picture6->Cls();
+        // A picker left open when the form was last left would close at the next click on the date.
+        Picture7->hide();
         binding::guarded([&] { FillWriteLists(); });
         Frame6->show();
         Frame6->raise();

@@ -347,6 +347,15 @@ private slots:
         QTest::mouseClick(p->Picture7, Qt::LeftButton, {}, QPoint(p->Picture7->width() / 2, 12));
         QVERIFY(!p->Picture7->isVisible());
         QCOMPARE(p->txtdate->text(), QStringLiteral("2004/08/30"));
+        // Left open when the form is left, it is closed when the form comes back: the next click opens it.
+        QTest::mouseClick(p->txtdate, Qt::LeftButton);
+        QTest::mouseClick(p->Option3[0], Qt::LeftButton);
+        QTest::mouseClick(p->Option3[1], Qt::LeftButton);
+        QVERIFY(!p->Picture7->isVisible());
+        QTest::mouseClick(p->txtdate, Qt::LeftButton);
+        QVERIFY(p->Picture7->isVisible());
+        QTest::mouseClick(p->txtdate, Qt::LeftButton);
+        QCOMPARE(p->txtdate->text(), QStringLiteral("2004/08/30"));
 
         // The stepper: up one day forward, down one day back, over the month end.
         p->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
