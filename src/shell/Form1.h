@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -28,6 +29,9 @@ class ReviewPage;
 }
 namespace visits {
 class ReturnVisitPage;
+}
+namespace prefs {
+class OpeningMusic;
 }
 
 namespace shell {
@@ -64,11 +68,17 @@ public:
     void a103_Click();
     void a104_Click();
     void a105_Click();
+    void a106_Click();
     void a107_Click();
     void a108_Click();
     // Puts a backup back in place of the database, after asking and after backing up the records as they
     // are; the notebook shows today's day afterwards. False when nothing was restored.
     bool restoreBackup(const QString& backupPath);
+    // The font records of the preferences on every text area they serve, at start and when the properties
+    // dialog is confirmed.
+    void applyFonts();
+    // The side bar, the title strip and the title in the theme of the preferences.
+    void paintTheme();
 
     store::SharedState& state() { return m_state; }
     service::ServiceRecordPage* servicePage() const { return m_service; }
@@ -121,6 +131,7 @@ private:
     service::ServiceRecordPage* m_service = nullptr;
     review::ReviewPage* m_review = nullptr;
     visits::ReturnVisitPage* m_visits = nullptr;
+    std::unique_ptr<prefs::OpeningMusic> m_music;
     bool m_unloaded = false;
     bool m_activatedOnce = false;
     bool m_leftForOwnWindow = false;
