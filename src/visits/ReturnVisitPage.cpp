@@ -264,6 +264,8 @@ void ReturnVisitPage::openNotebook() {
 void ReturnVisitPage::Option3_Click(int index) {
     EventsOff off(m_state);
     if (index == 0) {
+        if (!Frame6->isHidden() && formHoldsTyping())
+            m_draft = Draft{m_pickerDate, formEntry()};
         Frame6->hide();
         Label19->hide();
         Command7->hide();
@@ -284,6 +286,18 @@ void ReturnVisitPage::Option3_Click(int index) {
         // A picker left open when the form was last left would close at the next click on the date.
         Picture7->hide();
         binding::guarded([&] { FillWriteLists(); });
+        if (m_draft) {
+            // The visit typed before write mode was last left, not yet written.
+            setVisitDate(m_draft->date);
+            Combo3->setEditText(m_draft->entry.time);
+            Combo4->setEditText(m_draft->entry.name);
+            Text15->setText(m_draft->entry.address);
+            Text16->setText(m_draft->entry.text);
+            Text17->setText(m_draft->entry.info);
+            setListText(0, m_draft->entry.map.trimmed());
+            setListText(1, m_draft->entry.region.trimmed());
+            m_draft.reset();
+        }
         Frame6->show();
         Frame6->raise();
         QTextCursor cursor = Text16->textCursor();
@@ -329,6 +343,12 @@ void ReturnVisitPage::setListText(int index, const QString& text) {
             if (list->item(i)->text() == text)
                 row = i;
     list->choose(row);
+}
+
+bool ReturnVisitPage::formHoldsTyping() const {
+    const QString name = Combo4->currentText();
+    return visitTextTyped() || (!name.isEmpty() && name != NamePlaceholder) || Text15->text() != AddressPlaceholder ||
+           Text17->text() != InfoPlaceholder;
 }
 
 VisitEntry ReturnVisitPage::formEntry() const {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFrame>
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -120,6 +121,14 @@ private:
     QString listText(int index) const;
     void setListText(int index, const QString& text);
     VisitEntry formEntry() const;
+    // What the user typed into the write form and has not written yet. Leaving write mode (or the notebook,
+    // by a slip of Ctrl+A, say) keeps it, and the form gets it back the next time write mode opens.
+    bool formHoldsTyping() const;
+    struct Draft {
+        QDate date;
+        VisitEntry entry;
+    };
+    std::optional<Draft> m_draft;
 
     store::SharedState& m_state;
     platform::PictureBox* m_surface = nullptr; // where the picker draws (SetCalender)

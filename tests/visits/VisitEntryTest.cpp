@@ -10,6 +10,7 @@
 #include "service/ServiceRecordPage.h"
 #include "store/Database.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,6 +237,37 @@ private slots:
         QCOMPARE(p->Text16->text(), QStringLiteral("前回の話。今日は聖書を読んだ"));
         emit p->Combo4->activated(p->Combo4->currentIndex());
         QCOMPARE(p->Text16->text(), QStringLiteral("前回の話。今日は聖書を読んだ"));
+    }
+
+    // A visit typed and not yet written survives leaving the notebook (Ctrl+A slips easily from a text box)
+    // and comes back when write mode opens again; once written, the form starts afresh.
+    void aVisitTypedAndLeftComesBack() {
+        VisitsStarted s;
+        s.addMap(QStringLiteral("7"));
+        s.open();
+        QApplication::setActiveWindow(&s.form());
+        fillForm(s, QStringLiteral("山本 太郎"), QStringLiteral("16:00"));
+        visits::ReturnVisitPage* p = s.page();
+        p->List8[0]->choose(0);
+        p->VScroll1->setValue(p->VScroll1->value() + 1); // one day back
+        const QString date = p->txtdate->text();
+        s.form().findChild<QAction*>(QStringLiteral("a101"))->trigger();
+        s.form().findChild<QAction*>(QStringLiteral("a102"))->trigger();
+        QVERIFY(p->Frame6->isHidden());
+        QTest::mouseClick(p->Option3[1], Qt::LeftButton);
+        QCOMPARE(p->txtdate->text(), date);
+        QCOMPARE(p->Combo3->currentText(), QStringLiteral("16:00"));
+        QCOMPARE(p->Combo4->currentText(), QStringLiteral("山本 太郎"));
+        QCOMPARE(p->Text15->text(), QStringLiteral("大阪市北区1-1"));
+        QCOMPARE(p->Text16->text(), QStringLiteral("初めての訪問"));
+        QCOMPARE(p->Text17->text(), QStringLiteral("犬がいる"));
+        QCOMPARE(p->List8[0]->currentItem()->text(), QStringLiteral("7"));
+        p->Command7->click();
+        QCOMPARE(s.visitRows().size(), size_t(1));
+        QCOMPARE(p->Text16->text(), QStringLiteral("記録\r\n"));
+        QTest::mouseClick(p->Option3[0], Qt::LeftButton);
+        QTest::mouseClick(p->Option3[1], Qt::LeftButton);
+        QCOMPARE(p->Text15->text(), QStringLiteral("住所"));
     }
 
     void quotesSurviveARestart() {
