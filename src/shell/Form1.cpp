@@ -28,6 +28,7 @@
 #include "store/Schema.h"
 #include "store/StartupCheck.h"
 #include "store/StoreError.h"
+#include "visits/ReturnVisitPage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -131,9 +132,10 @@ void Form1::buildRegions() {
     Label1->setFont(titleFont); // its colour comes with the theme
 
     m_service = new service::ServiceRecordPage(m_state, client);
+    m_visits = new visits::ReturnVisitPage(m_state, client);
     m_review = new review::ReviewPage(m_state, client);
     m_notebook = new notebook::QuoteNotebookPage(m_state, client);
-    Frame3 = {m_service, new QFrame(client), m_review, m_notebook, new QFrame(client)};
+    Frame3 = {m_service, m_visits, m_review, m_notebook, new QFrame(client)};
     for (int i = 0; i < 5; ++i) {
         Frame3[i]->setObjectName(QStringLiteral("Frame3(%1)").arg(i));
         Frame3[i]->setGeometry(twRect(1440, 960, 9375, 6495));
@@ -269,6 +271,7 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     m_state.selectedMonth = today.month();
     m_state.selectedDay = today.day();
     m_state.todayText = today.toString(QStringLiteral("yyyy/MM/dd"));
+    m_visits->setVisitDate(today);
 
     // 5. A first start creates the database with today's row.
     if (path.isEmpty() || !QFileInfo::exists(path)) {
@@ -357,11 +360,17 @@ void Form1::LoadSettingsAtStart() {
 }
 
 void Form1::applyFonts() {
-    // The memo box is the text area built so far; the other notebooks apply their records here as they are built.
+    // The memo box, the two visit-text and the two notes boxes, and the two quote boxes.
     const store::Preferences defaults = prefs::defaultPreferences();
     const store::FontRecord& memo = m_state.prefs.fonts[store::MemoFont];
     m_service->applyMemoFont(prefs::fontFromRecord(memo, defaults.fonts[store::MemoFont]),
                              prefs::colorFromRecord(memo, defaults.fonts[store::MemoFont]));
+    const store::FontRecord& log = m_state.prefs.fonts[store::VisitLogFont];
+    const store::FontRecord& info = m_state.prefs.fonts[store::VisitInfoFont];
+    m_visits->applyFonts(prefs::fontFromRecord(log, defaults.fonts[store::VisitLogFont]),
+                         prefs::colorFromRecord(log, defaults.fonts[store::VisitLogFont]),
+                         prefs::fontFromRecord(info, defaults.fonts[store::VisitInfoFont]),
+                         prefs::colorFromRecord(info, defaults.fonts[store::VisitInfoFont]));
     const store::FontRecord& quote = m_state.prefs.fonts[store::QuoteFont];
     m_notebook->applyFonts(prefs::fontFromRecord(quote, defaults.fonts[store::QuoteFont]),
                            prefs::colorFromRecord(quote, defaults.fonts[store::QuoteFont]));
@@ -652,6 +661,7 @@ void Form1::Image1_Click(int index) {
         case 1:
             restoreFromMaximised();
             setTitle(notebookTitle(1));
+            m_visits->openNotebook();
             Image3[1]->show();
             Frame3[1]->show();
             break;

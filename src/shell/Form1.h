@@ -30,6 +30,9 @@ class ReviewPage;
 namespace notebook {
 class QuoteNotebookPage;
 }
+namespace visits {
+class ReturnVisitPage;
+}
 namespace prefs {
 class OpeningMusic;
 }
@@ -84,6 +87,7 @@ public:
     service::ServiceRecordPage* servicePage() const { return m_service; }
     review::ReviewPage* reviewPage() const { return m_review; }
     notebook::QuoteNotebookPage* notebookPage() const { return m_notebook; }
+    visits::ReturnVisitPage* visitsPage() const { return m_visits; }
     QString databasePath() const;
 
     platform::Panel* Frame1 = nullptr;
@@ -131,6 +135,7 @@ private:
     service::ServiceRecordPage* m_service = nullptr;
     review::ReviewPage* m_review = nullptr;
     notebook::QuoteNotebookPage* m_notebook = nullptr;
+    visits::ReturnVisitPage* m_visits = nullptr;
     std::unique_ptr<prefs::OpeningMusic> m_music;
     bool m_unloaded = false;
     bool m_activatedOnce = false;
