@@ -1,8 +1,11 @@
 #include "shell/Form1.h"
 
 #include "binding/StoreGuard.h"
+#include "maps/MapPage.h"
+#include "maps/MapPicture.h"
 #include "platform/Clock.h"
 #include "platform/ImageBox.h"
+#include "platform/ListBox.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
@@ -11,6 +14,7 @@
 #include "prefs/Settings.h"
 #include "review/ReviewPage.h"
 #include "service/ServiceRecordPage.h"
+#include "shell/EditHelpMenus.h"
 #include "shell/Form4.h"
 #include "store/CreateDataBase.h"
 #include "store/RecordSource.h"
@@ -118,21 +122,14 @@ void Form1::buildRegions() {
 
     m_service = new service::ServiceRecordPage(m_state, client);
     m_review = new review::ReviewPage(m_state, client);
-    Frame3 = {m_service, new QFrame(client), m_review, new QFrame(client), new QFrame(client)};
+    m_maps = new maps::MapPage(m_state, client);
+    connect(m_maps, &maps::MapPage::titleChanged, this, [this](const QString& title) { setTitle(title); });
+    connect(m_maps, &maps::MapPage::mapIndexRequested, this, [this] { Image1_Click(5); });
+    Frame3 = {m_service, new QFrame(client), m_review, new QFrame(client), m_maps};
     for (int i = 0; i < 5; ++i) {
         Frame3[i]->setObjectName(QStringLiteral("Frame3(%1)").arg(i));
         Frame3[i]->setGeometry(twRect(1440, 960, 9375, 6495));
         Frame3[i]->setVisible(i == 0);
-    }
-
-    // The map notebook's picture and its two coordinate labels.
-    Picture8 = new platform::PictureBox(Frame3[4]);
-    Picture8->setObjectName(QStringLiteral("Picture8"));
-    Picture8->setGeometry(0, 0, 1, 1);
-    for (int i = 0; i < 2; ++i) {
-        Label20[i] = new QLabel(Frame3[4]);
-        Label20[i]->setObjectName(QStringLiteral("Label20(%1)").arg(i));
-        Label20[i]->hide();
     }
 
     Frame2 = new QFrame(client);
@@ -153,11 +150,7 @@ void Form1::buildSideBar() {
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1->hide();
 
-    Shape2 = new QFrame(Frame3[4]);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setStyleSheet(Shape1->styleSheet());
-    Shape2->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Shape2->hide();
+    Shape2 = m_maps->Shape2;
 
     for (int i = 0; i < 6; ++i) {
         const int top = SideBarRowTop + SideBarRowPitch * i;
@@ -212,6 +205,7 @@ void Form1::buildMenus() {
     // The properties dialog arrives with its own module; until then the item stands disabled.
     a10x[5]->setEnabled(false);
     connect(a10x[6], &QAction::triggered, this, [this] { a107_Click(); });
+    m_editHelp = new EditHelpMenus(this);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -262,10 +256,8 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     try {
         openRecordSources();
         m_service->Calender(m_state.selectedYear, m_state.selectedMonth);
-        const QString indexMap = platform::programFile(QStringLiteral("地図/0.jpg"));
         // A map picture that cannot be read leaves the map empty; it says nothing about the records.
-        if (QFileInfo::exists(indexMap) && Picture8->LoadPicture(indexMap))
-            Picture8->move(0, 0);
+        m_maps->LoadIndexMapAtStart();
         m_state.notebookShown[0] = true;
         if (splash)
             splash->close();
@@ -391,6 +383,20 @@ void Form1::Form_Resize() {
     Picture3->resize(Picture3->width(), px(innerHeight - 380));
     Label1->resize(px(innerWidth - 1550), Label1->height());
     Picture9->resize(px(innerWidth - 1600), Picture9->height());
+    if (Frame3[4]->isVisible())
+        fitMapNotebook();
+}
+
+// The map notebook fills the window: its frame, and the map list while it is shown. Maximising may take effect
+// only after the switch, so a resize fits them again.
+void Form1::fitMapNotebook(bool showList) {
+    const int innerWidth = twips(centralWidget()->width());
+    const int innerHeight = twips(centralWidget()->height());
+    Frame3[4]->resize(px(innerWidth - 1540), px(innerHeight - 1300));
+    if (showList || m_maps->List9->isVisibleTo(m_maps))
+        m_maps->showMapList(innerWidth - 1540, innerHeight - 1250);
+    else
+        m_maps->LayOutMap();
 }
 
 void Form1::setTitle(const QString& title) {
@@ -411,8 +417,8 @@ void Form1::Image1_Click(int index) {
             Image3[i]->hide();
             m_state.notebookShown[i] = false;
         }
-        Label20[0]->hide();
-        Label20[1]->hide();
+        m_maps->Label20[0]->hide();
+        m_maps->Label20[1]->hide();
         Image1[5]->hide();
         if (index < 0 || index > 5)
             return;
@@ -450,24 +456,23 @@ void Form1::Image1_Click(int index) {
             Image3[3]->show();
             Frame3[3]->show();
             break;
-        case 4: {
+        case 4:
             showMaximized();
             Image3[4]->show();
-            const int innerWidth = twips(centralWidget()->width());
-            const int innerHeight = twips(centralWidget()->height());
-            Frame3[4]->resize(px(innerWidth - 1540), px(innerHeight - 1300));
+            fitMapNotebook();
             Frame3[4]->show();
             Image1[5]->show();
-            setTitle(notebookTitle(4));
-            Picture8->show();
+            m_maps->Image2_Click(0);
+            m_maps->LayOutMap();
             break;
-        }
         case 5:
             Image3[4]->show();
-            Picture8->hide();
+            m_maps->Picture8->hide();
+            m_maps->FillMapList();
             Frame3[4]->show();
             Image1[5]->show();
             setTitle(notebookTitle(5));
+            fitMapNotebook(true);
             m_state.eventEnable = false;
             break;
         }

@@ -22,10 +22,14 @@ class ServiceRecordPage;
 namespace review {
 class ReviewPage;
 }
+namespace maps {
+class MapPage;
+}
 
 namespace shell {
 
 class Form4;
+class EditHelpMenus;
 
 // The main window: the top and bottom strips, the side bar of notebook icons, the title strip and the five
 // notebook frames, the menus, start-up and shut-down.
@@ -54,6 +58,8 @@ public:
     store::SharedState& state() { return m_state; }
     service::ServiceRecordPage* servicePage() const { return m_service; }
     review::ReviewPage* reviewPage() const { return m_review; }
+    maps::MapPage* mapPage() const { return m_maps; }
+    EditHelpMenus* editHelpMenus() const { return m_editHelp; }
     QString databasePath() const;
 
     QFrame* Frame1 = nullptr;
@@ -64,10 +70,8 @@ public:
     std::array<QFrame*, 5> Frame3{};
     std::array<platform::ImageBox*, 6> Image1{};
     std::array<platform::ImageBox*, 5> Image3{};
-    std::array<QLabel*, 2> Label20{};
-    platform::PictureBox* Picture8 = nullptr;
     QFrame* Shape1 = nullptr;
-    QFrame* Shape2 = nullptr;
+    QFrame* Shape2 = nullptr; // the map buttons' highlight, in the map notebook
     QMenu* a100 = nullptr;
     std::array<QAction*, 7> a10x{}; // a101 … a107
 
@@ -85,11 +89,14 @@ private:
     void openRecordSources();
     void setTitle(const QString& title);
     void restoreFromMaximised();
+    void fitMapNotebook(bool showList = false);
 
     store::SharedState m_state;
     platform::SingleInstance* m_instance = nullptr;
     service::ServiceRecordPage* m_service = nullptr;
     review::ReviewPage* m_review = nullptr;
+    maps::MapPage* m_maps = nullptr;
+    EditHelpMenus* m_editHelp = nullptr;
     bool m_unloaded = false;
     bool m_activatedOnce = false;
     bool m_leftForOwnWindow = false;
