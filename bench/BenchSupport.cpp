@@ -1,7 +1,6 @@
 #include "BenchSupport.h"
 
-#include "platform/Fonts.h"
-#include "platform/Resources.h"
+#include "shell/Application.h"
 #include "store/Schema.h"
 
 #include <QApplication>
@@ -42,9 +41,7 @@ long peakKilobytes() {
 }
 
 void setUpApplication() {
-    platform::initResources();
-    platform::installFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("MS Pゴシック"), 9));
+    shell::setUpApplication();
 }
 
 QString copyDatabase(const QString& folder, const QTemporaryDir& dir) {

@@ -1,22 +1,15 @@
-#include "platform/Fonts.h"
-#include "platform/Resources.h"
+#include "shell/Application.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("reravi"));
-    QApplication::setApplicationDisplayName(QStringLiteral("JW用　reravi"));
     // The splash closes before the main window shows; the program ends when the main window unloads.
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::initResources();
-    platform::installFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("MS Pゴシック"), 9));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app.png")));
+    shell::setUpApplication();
 
     std::unique_ptr<shell::Form1> mainWindow;
     shell::Form4 splash;
@@ -24,7 +17,7 @@ int main(int argc, char** argv) {
         mainWindow = std::make_unique<shell::Form1>();
         const auto result = mainWindow->Form_Load(&splash);
         if (result != shell::Form1::LoadResult::Loaded) {
-            QCoreApplication::exit(result == shell::Form1::LoadResult::DamagedData ? 1 : 0);
+            QCoreApplication::exit(result == shell::Form1::LoadResult::SecondInstance ? 0 : 1);
             return;
         }
         mainWindow->show();

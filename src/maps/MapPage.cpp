@@ -5,19 +5,19 @@
 #include "maps/MapRules.h"
 #include "platform/ImageBox.h"
 #include "platform/ListBox.h"
+#include "platform/Panel.h"
 #include "platform/Twips.h"
 #include "store/DirectUse.h"
 #include "store/Schema.h"
 #include "store/SharedState.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <functional>
 
 using platform::px;
 using platform::twips;
@@ -47,20 +47,6 @@ QCursor handCursor(const QPixmap& picture, Qt::CursorShape fallback) {
         return QCursor(fallback);
     return QCursor(picture, picture.width() / 2, picture.height() / 2);
 }
-
-// The panel's own background: moving over it takes the highlight off the buttons.
-class ToolsPanel : public QFrame {
-public:
-    using QFrame::QFrame;
-    std::function<void()> moved;
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (moved)
-            moved();
-        QFrame::mouseMoveEvent(event);
-    }
-};
 
 } // namespace
 
@@ -113,9 +99,9 @@ MapPage::MapPage(store::SharedState& state, QWidget* parent) : QFrame(parent), m
     emptyHint->setStyleSheet(QStringLiteral("color: rgb(60, 70, 90);"));
     emptyHint->hide();
 
-    auto* panel = new ToolsPanel(this);
-    panel->setMouseTracking(true);
-    panel->moved = [this] { Shape2->hide(); };
+    auto* panel = new platform::Panel(this);
+    // The panel's own background: moving over it takes the highlight off the buttons.
+    connect(panel, &platform::Panel::mouseMoved, this, [this] { Shape2->hide(); });
     tools = panel;
     tools->setObjectName(QStringLiteral("mapTools"));
     tools->setStyleSheet(QStringLiteral("QFrame#mapTools { background: rgba(255, 255, 255, 215); "

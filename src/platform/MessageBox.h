@@ -7,6 +7,9 @@ class QWidget;
 
 namespace platform {
 
+// The application's title, for the boxes that name it as their caption. Windows never get it appended.
+inline const QString ApplicationTitle = QStringLiteral("JW用　reravi");
+
 enum class MsgButtons { Ok, OkCancel, YesNo };
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 enum class MsgAnswer { Ok, Cancel, Yes, No };

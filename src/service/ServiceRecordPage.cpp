@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 using platform::twRect;
 
@@ -102,8 +103,8 @@ void ServiceRecordPage::buildCalendar() {
     Image5->setToolTip(QStringLiteral("次の月"));
     for (auto* arrow : {Image4, Image5})
         arrow->setCursor(Qt::PointingHandCursor);
-    connect(Image4, &platform::ImageBox::clicked, this, [this] { Image4_Click(); });
-    connect(Image5, &platform::ImageBox::clicked, this, [this] { Image5_Click(); });
+    connect(Image4, &platform::ImageBox::clicked, this, &ServiceRecordPage::Image4_Click);
+    connect(Image5, &platform::ImageBox::clicked, this, &ServiceRecordPage::Image5_Click);
 
     Shpday = named(new QFrame(Picture1), QStringLiteral("Shpday"));
     Shpday->setFrameShape(QFrame::Box);
@@ -111,12 +112,9 @@ void ServiceRecordPage::buildCalendar() {
     Shpday->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shpday->hide();
 
-    connect(Picture1, &platform::PictureBox::mouseDown, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) { dayClick(0, x, y); });
-    connect(Picture2, &platform::PictureBox::mouseDown, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) { dayClick(-1, x, y); });
-    connect(Picture4, &platform::PictureBox::mouseDown, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) { dayClick(+1, x, y); });
+    connect(Picture1, &platform::PictureBox::mouseDown, this, &ServiceRecordPage::Picture1_MouseDown);
+    connect(Picture2, &platform::PictureBox::mouseDown, this, &ServiceRecordPage::Picture2_MouseDown);
+    connect(Picture4, &platform::PictureBox::mouseDown, this, &ServiceRecordPage::Picture4_MouseDown);
 
     Label2 = named(label(this, QString(), twRect(120, 2940, 5400, 360)), QStringLiteral("Label2"));
     QFont dayFont = Label2->font();
@@ -290,6 +288,8 @@ void ServiceRecordPage::Calender(int& year, int& month) {
 
     m_firstWeekday = FirstWeekday(year, month);
     m_daysInMonth = DaysInMonth(year, month);
+    // The selected day stays a real date of the month shown: 31 October moved on a month is 30 November.
+    m_state.selectedDay = std::clamp(m_state.selectedDay, 1, m_daysInMonth);
 }
 
 void ServiceRecordPage::GetDay(float x, float y) {
@@ -323,16 +323,35 @@ void ServiceRecordPage::ChangeMonth(int delta) {
     Calender(year, month);
 }
 
+void ServiceRecordPage::Picture1_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
+    dayClick(0, x, y);
+}
+void ServiceRecordPage::Picture2_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
+    dayClick(-1, x, y);
+}
+void ServiceRecordPage::Picture4_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
+    dayClick(+1, x, y);
+}
+
 void ServiceRecordPage::dayClick(int paneOffset, double x, double y) {
     if (!m_state.notebookShown[0])
         return;
-    updateDayMinutes();
-    DeleteEmptyDayRecord();
-    if (paneOffset != 0)
-        ChangeMonth(paneOffset);
-    GetDay(static_cast<float>(x), static_cast<float>(y));
-    focusHoursBox();
-    ClearTimeCalculator();
+    // A click beside the day numbers (a heading, an empty cell) selects nothing and leaves the day, its row
+    // and its boxes as they were.
+    int year = m_state.selectedYear, month = m_state.selectedMonth + paneOffset;
+    normaliseMonth(year, month);
+    const int day = dayAtPoint(x, y, m_cells, FirstWeekday(year, month));
+    if (day < 1 || day > DaysInMonth(year, month))
+        return;
+    binding::guarded([&] {
+        // Written first: when the day cannot be saved, nothing else moves and the typing stays in its boxes.
+        leaveDay();
+        if (paneOffset != 0)
+            ChangeMonth(paneOffset);
+        GetDay(static_cast<float>(x), static_cast<float>(y));
+        focusHoursBox();
+        ClearTimeCalculator();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -344,7 +363,9 @@ int ServiceRecordPage::serviceYearShown() const {
 
 void ServiceRecordPage::LoadDayRecord() {
     store::RecordSource* data1 = m_state.Data1;
-    const int year = m_state.selectedYear, month = m_state.selectedMonth, day = m_state.selectedDay;
+    const int year = m_state.selectedYear, month = m_state.selectedMonth;
+    // Never a row for a date that does not exist.
+    const int day = std::clamp(m_state.selectedDay, 1, DaysInMonth(year, month));
     const int serviceYear = store::serviceYearOf(year, month);
     data1->setRecordSource(store::ServiceTable);
     data1->Refresh();
@@ -356,26 +377,20 @@ void ServiceRecordPage::LoadDayRecord() {
     if (data1->RecordCount() > 0) {
         data1->FindFirst(criteria);
         if (data1->NoMatch()) {
-            data1->AddNew();
-            data1->setField(QStringLiteral("年"), QString::number(year));
-            data1->setField(QStringLiteral("月"), QString::number(month));
-            data1->setField(QStringLiteral("日"), QString::number(day));
-            data1->setField(QStringLiteral("記号"), day);
-            data1->setField(QStringLiteral("奉仕年度"), QString::number(serviceYear));
+            startDayRow(year, month, day);
             for (int i = 2; i <= 5; ++i)
                 Text1[i]->setText(Zero);
             Text1[6]->setText(OneSpace);
             Label12->setText(Zero);
+            // The boxes show the new day before it is saved: should the save fail, they hold no other day's
+            // values, and the row stays pending until the day is left.
+            showMinutes(0);
             data1->Update();
             data1->MoveLast();
         }
         if (Label12->text().isEmpty())
             Label12->setText(Zero);
-        const int minutes = numberValue(Label12->text());
-        store::withChangesSuppressed(m_state, [&] {
-            Text1[0]->setText(QString::number(minutes / 60));
-            Text1[1]->setText(QString::number(minutes % 60));
-        });
+        showMinutes(numberValue(Label12->text()));
         return;
     }
 
@@ -393,6 +408,51 @@ void ServiceRecordPage::LoadDayRecord() {
                       {QStringLiteral("奉仕年度"), QString::number(serviceYear)},
                       {QStringLiteral("記号"), day}});
     store::withChangesSuppressed(m_state, [&] { store::openRecordSources(m_state, store::databasePath()); });
+}
+
+void ServiceRecordPage::startDayRow(int year, int month, int day) {
+    store::RecordSource* data1 = m_state.Data1;
+    data1->AddNew();
+    data1->setField(QStringLiteral("年"), QString::number(year));
+    data1->setField(QStringLiteral("月"), QString::number(month));
+    data1->setField(QStringLiteral("日"), QString::number(day));
+    data1->setField(QStringLiteral("記号"), day);
+    data1->setField(QStringLiteral("奉仕年度"), QString::number(store::serviceYearOf(year, month)));
+}
+
+void ServiceRecordPage::showMinutes(int minutes) {
+    store::withChangesSuppressed(m_state, [&] {
+        Text1[0]->setText(QString::number(minutes / 60));
+        Text1[1]->setText(QString::number(minutes % 60));
+    });
+}
+
+void ServiceRecordPage::leaveDay() {
+    store::RecordSource* data1 = m_state.Data1;
+    updateDayMinutes();
+    if (data1->isEditing() && isDayEmpty()) {
+        // The day's row was never saved (its save failed) and holds nothing: there is nothing to keep.
+        data1->CancelUpdate();
+        return;
+    }
+    if (!data1->hasCurrentRow() && !data1->isEditing() && !isDayEmpty()) {
+        // The day has no row to take what was typed (another view deleted it): it gets one again.
+        const std::array<QString, 5> typed{Text1[2]->text(), Text1[3]->text(), Text1[4]->text(), Text1[5]->text(),
+                                           Text1[6]->text()};
+        const QString minutes = Label12->text();
+        startDayRow(m_state.selectedYear, m_state.selectedMonth, m_state.selectedDay);
+        store::withChangesSuppressed(m_state, [&] {
+            for (int i = 0; i < 5; ++i)
+                Text1[i + 2]->setText(typed[i]);
+            Label12->setText(minutes);
+        });
+    }
+    data1->UpdateRecord();
+    DeleteEmptyDayRecord();
+}
+
+void ServiceRecordPage::leaveDayAtClose() {
+    leaveDay();
 }
 
 void ServiceRecordPage::updateDayMinutes() {
@@ -419,7 +479,11 @@ void ServiceRecordPage::ClearTimeCalculator() {
 }
 
 void ServiceRecordPage::focusHoursBox() {
-    store::withChangesSuppressed(m_state, [&] { Text1[0]->setFocus(); });
+    store::withChangesSuppressed(m_state, [&] {
+        Text1[0]->setFocus();
+        // Also when the box had the focus already: the next key replaces the hours instead of adding to them.
+        Text1[0]->selectAll();
+    });
 }
 
 void ServiceRecordPage::applyMemoFont(const QFont& font, const QColor& color) {
@@ -450,8 +514,11 @@ void ServiceRecordPage::Text1_Change(int index) {
             Text1[1]->setText(checked.minutes);
     } else if (index == 6) {
         const QString memo = validateMemo(typed);
-        if (memo != typed)
+        if (memo != typed) {
             box->setText(memo);
+            // The blank that stands for an empty memo is selected, so the next key replaces it.
+            box->selectAll();
+        }
     } else {
         const QString count = validateCount(typed);
         if (count != typed)

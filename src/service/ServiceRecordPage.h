@@ -35,13 +35,24 @@ public:
     void ChangeMonth(int delta);
     void Image4_Click() { ChangeMonth(-1); }
     void Image5_Click() { ChangeMonth(+1); }
-    // A day click in one of the panes (0 current, -1 previous, +1 next month), position in twips.
+    // Day clicks in the current, previous and next month's pane; positions in twips.
+    void Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+    void Picture2_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+    void Picture4_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+    // What the three do: paneOffset 0 current, -1 previous, +1 next month. A click that hits no day of that
+    // month changes nothing.
     void dayClick(int paneOffset, double x, double y);
 
     // Day entry
     void LoadDayRecord();
     // Writes the hours and minutes into the minutes holder of the day's row.
     void updateDayMinutes();
+    // Leaving the day shown: its time and boxes are written into its row (a row that went missing is made
+    // again; a pending new row that holds nothing is dropped), then a row holding only defaults is deleted.
+    // Throws StoreError when the row cannot be written; nothing is taken as saved then.
+    void leaveDay();
+    // The same, at shut-down.
+    void leaveDayAtClose();
     bool isDayEmpty() const;
     void DeleteEmptyDayRecord();
     void ClearTimeCalculator();
@@ -88,6 +99,9 @@ private:
     void buildPalette();
     void buildCalculator();
     void drawMonth(platform::PictureBox* pane, int year, int month);
+    // Starts the day's new row (AddNew with its date fields); it is saved by the next write-back.
+    void startDayRow(int year, int month, int day);
+    void showMinutes(int minutes);
     void paneBackground(platform::PictureBox* pane, int month);
 
     store::SharedState& m_state;

@@ -7,6 +7,7 @@
 #include "platform/ImageBox.h"
 #include "platform/ListBox.h"
 #include "platform/MessageBox.h"
+#include "platform/Panel.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
@@ -16,9 +17,11 @@
 #include "service/ServiceRecordPage.h"
 #include "shell/EditHelpMenus.h"
 #include "shell/Form4.h"
+#include "shell/StartupMessages.h"
 #include "store/CreateDataBase.h"
 #include "store/RecordSource.h"
 #include "store/Schema.h"
+#include "store/StartupCheck.h"
 #include "store/StoreError.h"
 
 #include <QApplication>
@@ -38,8 +41,6 @@ namespace shell {
 
 namespace {
 const QString Caption = QStringLiteral("Derid Ivuz 2004 - Japanese Edition");
-const QString DamagedData = QStringLiteral("データが壊れているようです。VovUdidを修正するか、削除してください。\r\n"
-                                           "(削除するとデータはすべて失われます・・・)");
 const QString AlreadyRunning = QStringLiteral("reraviはすでに開かれているようです・・・");
 const QString Confirm = QStringLiteral("ご確認");
 
@@ -88,17 +89,18 @@ QString Form1::databasePath() const {
 // Regions
 
 void Form1::buildRegions() {
-    auto* client = new QWidget(this);
+    auto* client = new platform::Panel(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setMouseTracking(true);
+    client->setFrameShape(QFrame::NoFrame);
     setCentralWidget(client);
+    connect(client, &platform::Panel::mouseMoved, this, [this] { Form_MouseMove(); });
 
-    Frame1 = new QFrame(client);
+    Frame1 = new platform::Panel(client);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twRect(0, 0, InnerWidth, 615));
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setAutoFillBackground(true);
-    Frame1->setMouseTracking(true);
+    connect(Frame1, &platform::Panel::mouseMoved, this, [this] { Frame1_MouseMove(); });
 
     Picture3 = new platform::PictureBox(client);
     Picture3->setObjectName(QStringLiteral("Picture3"));
@@ -199,12 +201,15 @@ void Form1::buildMenus() {
         // The menu keys work wherever the focus is, also inside a text box.
         action->setShortcutContext(Qt::WindowShortcut);
         a10x[i] = action;
-        if (i < 5)
-            connect(action, &QAction::triggered, this, [this, i] { Image1_Click(i); });
     }
+    connect(a10x[0], &QAction::triggered, this, &Form1::a101_Click);
+    connect(a10x[1], &QAction::triggered, this, &Form1::a102_Click);
+    connect(a10x[2], &QAction::triggered, this, &Form1::a103_Click);
+    connect(a10x[3], &QAction::triggered, this, &Form1::a104_Click);
+    connect(a10x[4], &QAction::triggered, this, &Form1::a105_Click);
     // The properties dialog arrives with its own module; until then the item stands disabled.
     a10x[5]->setEnabled(false);
-    connect(a10x[6], &QAction::triggered, this, [this] { a107_Click(); });
+    connect(a10x[6], &QAction::triggered, this, &Form1::a107_Click);
     m_editHelp = new EditHelpMenus(this);
 }
 
@@ -212,13 +217,18 @@ void Form1::buildMenus() {
 // Start-up and shut-down
 
 Form1::LoadResult Form1::Form_Load(Form4* splash) {
+    platform::setMsgBoxParent(this);
+    const auto closeSplash = [splash] {
+        if (splash)
+            splash->close();
+    };
+
     // 1. Only one copy runs on a program folder.
     m_instance = new platform::SingleInstance(platform::programFolder(), this);
     if (!m_instance->acquire()) {
         setWindowTitle(QStringLiteral("... duplicate instance."));
         platform::MsgBox(AlreadyRunning, platform::MsgButtons::Ok, platform::MsgIcon::None, Confirm);
-        if (splash)
-            splash->close();
+        closeSplash();
         return LoadResult::SecondInstance;
     }
     connect(m_instance, &platform::SingleInstance::activationRequested, this, [this] {
@@ -252,30 +262,58 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     // 7. Settings and fonts.
     LoadSettingsAtStart();
 
-    // 8.-14. Anything failing from here on means the file is damaged.
+    // 8.-9. Before anything is written, the file is checked: a file that cannot be used is left exactly as it
+    // is, and the message says why, in words that fit the cause.
+    const store::StartupCheck check = store::checkDatabaseAtStart(path);
+    if (check.problem != store::StartupProblem::None)
+        return refuseToStart(check.problem, check.error, closeSplash);
+
+    // 10.-14. Anything failing from here on means the file cannot be used as it is.
     try {
         openRecordSources();
         m_service->Calender(m_state.selectedYear, m_state.selectedMonth);
         // A map picture that cannot be read leaves the map empty; it says nothing about the records.
         m_maps->LoadIndexMapAtStart();
         m_state.notebookShown[0] = true;
-        if (splash)
-            splash->close();
+        closeSplash();
         m_service->MarkToday(m_state.selectedDay);
-    } catch (const std::exception&) {
-        // The file is left exactly as it is: nothing is repaired or deleted.
-        for (store::RecordSource* source : {m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4})
-            source->Close();
-        m_state.notebookShown[0] = false;
-        if (splash)
-            splash->close();
-        platform::MsgBox(DamagedData, platform::MsgButtons::Ok, platform::MsgIcon::None, QString());
-        return LoadResult::DamagedData;
+    } catch (const store::StoreError& e) {
+        return refuseToStart(problemOf(e), e, closeSplash);
     }
     // The window is activated as it opens: this is that first activation.
     Form_Activate();
     m_activatedOnce = true;
     return LoadResult::Loaded;
+}
+
+store::StartupProblem Form1::problemOf(const store::StoreError& error) {
+    switch (error.trouble()) {
+    case store::FileTrouble::Locked:
+        return store::StartupProblem::Locked;
+    case store::FileTrouble::ReadOnly:
+        return store::StartupProblem::ReadOnlyFile;
+    case store::FileTrouble::DiskFull:
+        return store::StartupProblem::DiskFull;
+    case store::FileTrouble::CannotOpen:
+    case store::FileTrouble::InputOutput:
+        return store::StartupProblem::CannotOpen;
+    case store::FileTrouble::Damaged:
+    case store::FileTrouble::None:
+        break;
+    }
+    return store::StartupProblem::Damaged;
+}
+
+Form1::LoadResult Form1::refuseToStart(store::StartupProblem problem, const std::optional<store::StoreError>& error,
+                                       const std::function<void()>& closeSplash) {
+    // Nothing is repaired or deleted; the sources let go of the file without writing.
+    for (store::RecordSource* source : {m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4})
+        source->Discard();
+    m_state.notebookShown[0] = false;
+    closeSplash();
+    const StartupMessage message = startupMessage(problem, databasePath(), error ? error->display() : QString());
+    platform::MsgBox(message.text, platform::MsgButtons::Ok, platform::MsgIcon::None, message.title);
+    return problem == store::StartupProblem::Damaged ? LoadResult::DamagedData : LoadResult::FileProblem;
 }
 
 void Form1::LoadSettingsAtStart() {
@@ -309,27 +347,26 @@ void Form1::Form_Activate() {
 bool Form1::Form_Unload() {
     if (m_unloaded)
         return true;
-    if (m_state.notebookShown[0]) {
-        try {
-            m_service->updateDayMinutes();
-            store::RecordSource* data1 = m_state.Data1;
-            const int position = data1->AbsolutePosition();
-            if (m_service->isDayEmpty()) {
-                if (position >= 0 && position < data1->RecordCount())
-                    data1->Delete();
-            } else {
-                data1->UpdateRecord();
-            }
-        } catch (const store::StoreError& e) {
-            const QString question = QStringLiteral("今日の記録を保存できませんでした。\r\n") + e.display() +
-                                     QStringLiteral("\r\n保存しないで終了しますか・・・");
-            if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, Confirm) !=
-                platform::MsgAnswer::Yes)
-                return false;
-        }
+    const std::array<store::RecordSource*, 4> sources{m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4};
+    try {
+        // 1. The day being shown is left: its time reaches the row, then the row is saved or, holding only
+        // defaults, deleted. Whatever else was typed into bound boxes is written too.
+        if (m_state.notebookShown[0])
+            m_service->leaveDayAtClose();
+        for (store::RecordSource* source : sources)
+            if (source->isOpen())
+                source->UpdateRecord();
+    } catch (const store::StoreError& e) {
+        // Nothing was taken as saved: answering No keeps the window and what was typed, to try again.
+        const QString question = QStringLiteral("今日の記録を保存できませんでした。\r\n") + e.display() +
+                                 QStringLiteral("\r\n保存しないで終了しますか・・・");
+        if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, Confirm) !=
+            platform::MsgAnswer::Yes)
+            return false;
     }
-    for (store::RecordSource* source : {m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4})
-        source->Close();
+    // 3. The sources let go of the file; what could not be saved is given up, as the user chose.
+    for (store::RecordSource* source : sources)
+        source->Discard();
     m_unloaded = true;
     QCoreApplication::quit();
     return true;
@@ -383,18 +420,22 @@ void Form1::Form_Resize() {
     Picture3->resize(Picture3->width(), px(innerHeight - 380));
     Label1->resize(px(innerWidth - 1550), Label1->height());
     Picture9->resize(px(innerWidth - 1600), Picture9->height());
+    // The map notebook fills the window; a maximise the window manager carries out later lands here.
     if (Frame3[4]->isVisible())
         fitMapNotebook();
 }
 
-// The map notebook fills the window: its frame, and the map list while it is shown. Maximising may take effect
-// only after the switch, so a resize fits them again.
-void Form1::fitMapNotebook(bool showList) {
+void Form1::fitMapFrame() {
     const int innerWidth = twips(centralWidget()->width());
     const int innerHeight = twips(centralWidget()->height());
     Frame3[4]->resize(px(innerWidth - 1540), px(innerHeight - 1300));
+}
+
+// The map frame, and in it the map list while it is shown or the bars fitted to the picture.
+void Form1::fitMapNotebook(bool showList) {
+    fitMapFrame();
     if (showList || m_maps->List9->isVisibleTo(m_maps))
-        m_maps->showMapList(innerWidth - 1540, innerHeight - 1250);
+        m_maps->showMapList(twips(centralWidget()->width()) - 1540, twips(centralWidget()->height()) - 1250);
     else
         m_maps->LayOutMap();
 }
@@ -408,8 +449,24 @@ void Form1::restoreFromMaximised() {
         showNormal();
 }
 
+void Form1::a101_Click() {
+    Image1_Click(0);
+}
+void Form1::a102_Click() {
+    Image1_Click(1);
+}
+void Form1::a103_Click() {
+    Image1_Click(2);
+}
+void Form1::a104_Click() {
+    Image1_Click(3);
+}
+void Form1::a105_Click() {
+    Image1_Click(4);
+}
+
 void Form1::Image1_Click(int index) {
-    try {
+    binding::guarded([&] {
         if (m_state.notebookShown[0])
             m_service->updateDayMinutes();
         for (int i = 0; i < 5; ++i) {
@@ -476,9 +533,7 @@ void Form1::Image1_Click(int index) {
             m_state.eventEnable = false;
             break;
         }
-    } catch (const store::StoreError& e) {
-        binding::showStoreError(e);
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -501,10 +556,12 @@ void Form1::Form_MouseMove() {
     Shape2->hide();
 }
 
+void Form1::Frame1_MouseMove() {
+    Shape2->hide();
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove && (watched == centralWidget() || watched == Frame1)) {
-        Form_MouseMove();
-    } else if (event->type() == QEvent::ShortcutOverride) {
+    if (event->type() == QEvent::ShortcutOverride) {
         // The notebook keys (Ctrl+A, Ctrl+H, …) switch notebooks even while a text box has the focus.
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());

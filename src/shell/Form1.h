@@ -1,9 +1,12 @@
 #pragma once
 
 #include "store/SharedState.h"
+#include "store/StartupCheck.h"
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -12,6 +15,7 @@ class QMenu;
 
 namespace platform {
 class ImageBox;
+class Panel;
 class PictureBox;
 class SingleInstance;
 } // namespace platform
@@ -39,13 +43,15 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
-    enum class LoadResult { Loaded, SecondInstance, DamagedData };
-    // Start-up: refuses a second copy, creates the database when missing, reads the settings, opens the
-    // record sources and shows today's service record. The splash window, if given, is closed at its end.
+    enum class LoadResult { Loaded, SecondInstance, DamagedData, FileProblem };
+    // Start-up: refuses a second copy, creates the database when missing, reads the settings, checks the
+    // file, opens the record sources and shows today's service record. A file that cannot be used (damaged,
+    // read-only, locked by another program) is told in a message of its own and left as it is. The splash
+    // window, if given, is closed at its end.
     LoadResult Form_Load(Form4* splash = nullptr);
     void Form_Activate();
-    // Shut-down: saves or removes the day's row and closes the database. False when the user chose to stay
-    // because the day could not be saved.
+    // Shut-down: saves or removes the day's row, writes what else was typed, and closes the database. False
+    // when the user chose to stay because something could not be saved; it stays pending in its boxes.
     bool Form_Unload();
     void Form_Resize();
 
@@ -53,6 +59,12 @@ public:
     void Image1_MouseMove(int index);
     void Picture3_MouseMove();
     void Form_MouseMove();
+    void Frame1_MouseMove();
+    void a101_Click();
+    void a102_Click();
+    void a103_Click();
+    void a104_Click();
+    void a105_Click();
     void a107_Click();
 
     store::SharedState& state() { return m_state; }
@@ -62,7 +74,7 @@ public:
     EditHelpMenus* editHelpMenus() const { return m_editHelp; }
     QString databasePath() const;
 
-    QFrame* Frame1 = nullptr;
+    platform::Panel* Frame1 = nullptr;
     QFrame* Frame2 = nullptr;
     platform::PictureBox* Picture3 = nullptr;
     platform::PictureBox* Picture9 = nullptr;
@@ -79,6 +91,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Installed on the application for the notebook keys alone: they switch notebooks even while a text
+    // box, which would take Ctrl+A for itself, has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -89,7 +103,12 @@ private:
     void openRecordSources();
     void setTitle(const QString& title);
     void restoreFromMaximised();
+    // Sizes the map notebook's frame to the window, as the map view wants it.
+    void fitMapFrame();
     void fitMapNotebook(bool showList = false);
+    static store::StartupProblem problemOf(const store::StoreError& error);
+    LoadResult refuseToStart(store::StartupProblem problem, const std::optional<store::StoreError>& error,
+                             const std::function<void()>& closeSplash);
 
     store::SharedState m_state;
     platform::SingleInstance* m_instance = nullptr;

@@ -5,6 +5,7 @@
 #include "store/Schema.h"
 #include "store/StoreError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -82,6 +83,11 @@ void CreateDataBase(const QString& path, int year, int month, int day) {
     // The file is built whole under a name of its own and renamed into place only when it holds its five tables
     // and today's row: a start that is killed half-way leaves no half-made VovUdid.mdb behind.
     const QFileInfo target(path);
+    // A start killed while building left its half-made file behind under its own name: it goes now.
+    const QDir folder = target.absoluteDir();
+    for (const QString& left :
+         folder.entryList({QStringLiteral(".%1.*.new*").arg(target.fileName())}, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(left));
     const QString building =
         target.absolutePath() +
         QStringLiteral("/.%1.%2.new").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128));

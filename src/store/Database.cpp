@@ -23,6 +23,11 @@ int nextConnectionNumber() {
     return ++number;
 }
 
+int& busyTimeoutMs() {
+    static int ms = 5000;
+    return ms;
+}
+
 const QString BeginSql = QStringLiteral("BEGIN IMMEDIATE");
 const QString CommitSql = QStringLiteral("COMMIT");
 const QString RollbackSql = QStringLiteral("ROLLBACK");
@@ -99,7 +104,7 @@ Database::Database(const QString& path, const QString& file)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(file);
     // Another handle on the file (an export, another copy of the program) may hold the write lock briefly.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs()));
     try {
         if (!m_db.open())
             fail(m_db.lastError());
@@ -185,6 +190,26 @@ void Database::quickCheck() {
         throw StoreError(ErrDamaged, QStringLiteral("データベースが壊れています。(%1)").arg(verdict),
                          FileTrouble::Damaged);
     }
+}
+
+void Database::setBusyTimeout(int ms) {
+    busyTimeoutMs() = ms;
+}
+
+int Database::busyTimeout() {
+    return busyTimeoutMs();
+}
+
+void Database::tryWriteLock(int ms) {
+    execute(statement(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms)));
+    try {
+        execute(statement(BeginSql));
+    } catch (...) {
+        execute(statement(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs())));
+        throw;
+    }
+    rollback();
+    execute(statement(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs())));
 }
 
 void Database::refuseIfDamaged() const {

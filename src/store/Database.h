@@ -46,6 +46,14 @@ public:
 
     // SQLite's quick check of the whole file; throws StoreError (FileTrouble::Damaged) when it finds damage.
     void quickCheck();
+    // How long a write waits for a lock another program holds before it fails (a few seconds); for every
+    // connection opened from now on. Tests shorten it.
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
+
+    // Waits up to ms for the lock a write needs and lets it go again at once (BEGIN IMMEDIATE, ROLLBACK):
+    // nothing is written. Throws StoreError (FileTrouble::Locked) when another program keeps it.
+    void tryWriteLock(int ms);
     // Damage seen in this file (by a check or a failed step) makes every later write fail: a damaged file is
     // never written to.
     bool isDamaged() const { return m_damaged; }

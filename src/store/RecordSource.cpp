@@ -90,6 +90,12 @@ void RecordSource::Close() {
     release();
 }
 
+void RecordSource::Discard() {
+    endEdit();
+    acceptEdits();
+    release();
+}
+
 void RecordSource::release() {
     m_editMode = EditMode::None;
     m_buffer.clear();

@@ -50,8 +50,11 @@ public:
     // Writes the bound controls back, then reopens the row source; the first row, if any, is current.
     // Throws StoreError when the file cannot be opened or the table or query does not exist.
     void Refresh();
-    // Writes back, then lets go of the rows and of the database file.
+    // Writes back, then lets go of the rows and of the database file. A write that fails throws and the
+    // source stays open.
     void Close();
+    // Lets go of the rows and the file without writing: a pending row and the controls' edits are given up.
+    void Discard();
     bool isOpen() const;
 
     int RecordCount() const;
@@ -90,6 +93,8 @@ public:
     void setField(const QString& field, const QVariant& value);
     void Update();
     void CancelUpdate();
+    // Whether a row is being added or edited (AddNew or Edit, not yet saved).
+    bool isEditing() const { return m_editMode != EditMode::None; }
     // Deletes the current row; no row is current afterwards.
     void Delete();
 

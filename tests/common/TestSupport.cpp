@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
+#include "shell/Application.h"
 
 #include <QApplication>
 #include <QFile>
@@ -10,6 +11,7 @@
 namespace testsupport {
 
 int runTest(QObject& test, int argc, char** argv) {
+    shell::setUpApplication();
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -6,9 +6,15 @@
 #include "platform/SingleInstance.h"
 
 #include <QImage>
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -39,6 +45,54 @@ private slots:
         QTRY_COMPARE(asked.size(), 1);
         platform::SingleInstance elsewhere(other.path());
         QVERIFY(elsewhere.acquire());
+    }
+
+    // Two copies started at the same instant: exactly one runs, every time.
+    void twoCopiesStartedTogetherNeverBothRun() {
+        QTemporaryDir folder;
+        for (int round = 0; round < 20; ++round) {
+            int results[2];
+            int release[2];
+            QCOMPARE(::pipe(results), 0);
+            QCOMPARE(::pipe(release), 0);
+            pid_t children[2];
+            for (pid_t& child : children) {
+                child = ::fork();
+                QVERIFY(child >= 0);
+                if (child == 0) {
+                    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                    platform::SingleInstance guard(folder.path());
+                    const char ran = guard.acquire() ? 1 : 0;
+                    [[maybe_unused]] const auto written = ::write(results[1], &ran, 1);
+                    char go = 0;
+                    [[maybe_unused]] const auto read = ::read(release[0], &go, 1); // hold on until both answered
+                    ::_exit(0);
+                }
+            }
+            int running = 0;
+            for (int i = 0; i < 2; ++i) {
+                char ran = 0;
+                QCOMPARE(::read(results[0], &ran, 1), ssize_t(1));
+                running += ran;
+            }
+            const char go[2] = {1, 1};
+            QCOMPARE(::write(release[1], go, 2), ssize_t(2));
+            for (pid_t child : children)
+                ::waitpid(child, nullptr, 0);
+            for (int fd : {results[0], results[1], release[0], release[1]})
+                ::close(fd);
+            QCOMPARE(running, 1);
+        }
+    }
+
+    // Even when the running copy's socket is gone, its lock keeps a second copy out.
+    void theLockNotTheSocketDecides() {
+        QTemporaryDir folder;
+        platform::SingleInstance first(folder.path());
+        QVERIFY(first.acquire());
+        QLocalServer::removeServer(platform::SingleInstance::serverNameFor(folder.path()));
+        platform::SingleInstance second(folder.path());
+        QVERIFY(!second.acquire());
     }
 
     void aGuardLeftByACrashedCopyIsTakenOver() {

@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: start-up, days clicked and typed, notebooks switched, shut-down.
 #include "shell/Form1.h"
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "platform/ImageBox.h"
 #include "platform/MultiLineText.h"
@@ -28,56 +29,6 @@
 
 using shell::Form1;
 using testsupport::ProgramFolder;
-
-namespace {
-
-// One program folder and the main window started in it.
-struct Started {
-    explicit Started(const QDate& today = QDate(2004, 9, 15)) : folder(today) {}
-    ProgramFolder folder;
-    Form1 form;
-
-    Form1::LoadResult load() {
-        const auto result = form.Form_Load();
-        if (result == Form1::LoadResult::Loaded) {
-            form.show();
-            form.activateWindow();
-            QApplication::setActiveWindow(&form);
-        }
-        return result;
-    }
-    service::ServiceRecordPage* page() { return form.servicePage(); }
-    QLineEdit* box(int i) { return page()->Text1[i]; }
-    QString label(const char* name) { return form.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
-
-    // Clicks a day number as drawn in a pane: 0 the current month, -1 the previous, +1 the next.
-    void clickDay(int day, int pane = 0) {
-        service::ServiceRecordPage* p = page();
-        int year = form.state().selectedYear, month = form.state().selectedMonth + pane;
-        service::normaliseMonth(year, month);
-        const service::Cell cell = service::dayCell(day, service::FirstWeekday(year, month));
-        const service::CellGeometry& g = p->cells();
-        const QPoint at(platform::px(cell.column * g.cellWidth + g.halfWidth + 0.3 * g.cellWidth),
-                        platform::px(cell.row * g.cellHeight + g.halfHeight + 0.3 * g.cellHeight));
-        QWidget* target = pane == 0 ? p->Picture1 : pane < 0 ? p->Picture2 : p->Picture4;
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-    }
-
-    std::vector<QVariantList> rows(const QString& where = QString(), const QVariantList& values = {}) {
-        return store::selectRows(
-            folder.databasePath(),
-            QStringLiteral("SELECT 年, 月, 日, 時間, 書籍, ブロシュアー, 雑誌, 再訪問, メモ, 奉仕年度, 記号 "
-                           "FROM 奉仕の記録 ") +
-                where + QStringLiteral(" ORDER BY ID"),
-            values);
-    }
-    std::vector<QVariantList> dayRow(int year, int month, int day) {
-        return rows(QStringLiteral("WHERE 年 = ? AND 月 = ? AND 日 = ?"),
-                    {QString::number(year), QString::number(month), QString::number(day)});
-    }
-};
-
-} // namespace
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -375,6 +326,128 @@ private slots:
             QVERIFY(s.form.findChild<store::RecordSource*>(QString::fromLatin1(name))->isOpen());
         QCOMPARE(s.box(2)->text(), QStringLiteral("0"));
         QCOMPARE(s.form.state().Data1->field(QStringLiteral("日")).toString(), QStringLiteral("22"));
+    }
+
+    // A click beside the day numbers selects nothing: the day, its row and what is typed next stay together.
+    void aClickBesideTheDayNumbersKeepsTheDay_data() {
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("weekday heading") << 0 << QPoint(20, 8);
+        QTest::newRow("cell before the 1st") << 0 << QPoint(12, 40);
+        QTest::newRow("heading of the next month") << 1 << QPoint(20, 8);
+        QTest::newRow("below the last week") << -1 << QPoint(100, 150);
+    }
+    void aClickBesideTheDayNumbersKeepsTheDay() {
+        QFETCH(int, pane);
+        QFETCH(QPoint, at);
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        QWidget* target = pane == 0 ? s.page()->Picture1 : pane < 0 ? s.page()->Picture2 : s.page()->Picture4;
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QCOMPARE(s.label("Label2"), QStringLiteral("2004年9月15日（水）の奉仕記録"));
+        QCOMPARE(s.label("Label6"), QStringLiteral("2004年9月"));
+        QCOMPARE(s.dayRow(2004, 9, 15).size(), size_t(1));
+        s.box(2)->setText(QStringLiteral("3"));
+        s.box(6)->setText(QStringLiteral("typed after the click"));
+        s.clickDay(16);
+        const auto row = s.dayRow(2004, 9, 15);
+        QCOMPARE(row.size(), size_t(1));
+        QCOMPARE(row[0][4].toInt(), 3);
+        QCOMPARE(row[0][8].toString(), QStringLiteral("typed after the click"));
+    }
+
+    // The selected day stays a date of the month shown, and no row is ever made for a date that does not exist.
+    void theSelectedDayIsAlwaysARealDate_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("arrow");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("31 October to November") << QDate(2004, 10, 31) << 1 << "2004年11月30日（火）の奉仕記録";
+        QTest::newRow("30 January to February of a leap year")
+            << QDate(2004, 1, 30) << 1 << "2004年2月29日（日）の奉仕記録";
+        QTest::newRow("29 March back to February") << QDate(2005, 3, 29) << -1 << "2005年2月28日（月）の奉仕記録";
+    }
+    void theSelectedDayIsAlwaysARealDate() {
+        QFETCH(QDate, from);
+        QFETCH(int, arrow);
+        QFETCH(QString, caption);
+        Started s(from);
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.box(2)->setText(QStringLiteral("1")); // the day keeps its row
+        (arrow > 0 ? s.page()->Image5 : s.page()->Image4)->clicked();
+        s.form.findChild<QAction*>(QStringLiteral("a102"))->trigger();
+        s.form.findChild<QAction*>(QStringLiteral("a101"))->trigger();
+        QCOMPARE(s.label("Label2"), caption);
+        QVERIFY(s.form.close());
+        for (const QVariantList& row : s.rows())
+            QVERIFY2(QDate(row[0].toInt(), row[1].toInt(), row[2].toInt()).isValid(),
+                     qPrintable(row[0].toString() + "/" + row[1].toString() + "/" + row[2].toString()));
+    }
+
+    // After a day click the whole hours text is selected, also when the box had the focus already.
+    void typingAfterADayClickReplacesTheHours() {
+        Started s;
+        s.addDay(2004, 9, 16, 240);
+        s.addDay(2004, 9, 17, 240);
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        for (int day : {16, 17}) {
+            s.clickDay(day);
+            QVERIFY(s.box(0)->hasFocus());
+            QCOMPARE(s.box(0)->selectedText(), QStringLiteral("4"));
+            QTest::keyClick(s.box(0), Qt::Key_3);
+            QCOMPARE(s.box(0)->text(), QStringLiteral("3"));
+        }
+    }
+
+    // An emptied memo holds the blank that stands for no text, selected, so typing replaces it.
+    void typingIntoAnEmptiedMemoReplacesItsBlank() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        QLineEdit* memo = s.box(6);
+        memo->setFocus();
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QCOMPARE(memo->text(), QStringLiteral(" "));
+        QTest::keyClicks(memo, QStringLiteral("abc"));
+        QCOMPARE(memo->text(), QStringLiteral("abc"));
+        s.clickDay(16);
+        QCOMPARE(s.dayRow(2004, 9, 15)[0][8].toString(), QStringLiteral("abc"));
+    }
+
+    // A click on the year already chosen is a click all the same: the month, the menu and the report clear.
+    void clickingTheChosenYearAgainClearsTheReview() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.form.Image1_Click(2);
+        review::ReviewPage* review = s.form.reviewPage();
+        QVERIFY(review->List2->currentRow() >= 0);
+        QVERIFY(!review->Text4->text().isEmpty());
+        const QRect year = review->List1->visualItemRect(review->List1->currentItem());
+        QTest::mouseClick(review->List1->viewport(), Qt::LeftButton, {}, year.center());
+        QCOMPARE(review->List2->currentRow(), -1);
+        QCOMPARE(review->List3->currentRow(), -1);
+        QVERIFY(review->Text4->text().isEmpty());
+    }
+
+    // The map notebook's frame follows the window when the maximise comes after the switch.
+    void theMapFrameFollowsALateMaximise() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.form.Image1_Click(4);
+        s.form.showNormal();
+        s.form.resize(1000, 760);
+        QApplication::processEvents();
+        const int innerWidth = platform::px(platform::twips(s.form.centralWidget()->width()) - 1540);
+        const int innerHeight = platform::px(platform::twips(s.form.centralWidget()->height()) - 1300);
+        QVERIFY(qAbs(s.form.Frame3[4]->width() - innerWidth) <= 1);
+        QVERIFY(qAbs(s.form.Frame3[4]->height() - innerHeight) <= 1);
+    }
+
+    // Windows carry exactly their own captions; nothing is appended to them.
+    void theWindowTitleIsExactlyTheCaption() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        QVERIFY(s.form.windowHandle());
+        QCOMPARE(s.form.windowHandle()->title(), QStringLiteral("Derid Ivuz 2004 - Japanese Edition"));
     }
 
     void notebookSwitch() {

@@ -5,9 +5,16 @@
 #include "store/StoreError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testsupport::ProgramFolder;
 
@@ -220,6 +227,53 @@ private slots:
         QVERIFY(folder.messages.isEmpty());
         QVERIFY(!QFile::exists(path));
         QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("plain file")});
+    }
+
+    // A first start killed at any moment leaves no file, or a whole one: never a part-made file that every
+    // later start would call damaged. What a killed start left is cleared by the next creation.
+    void aKilledCreationLeavesNoFileOrAWholeOne() {
+        ProgramFolder folder;
+        const QString path = folder.databasePath();
+        QRandomGenerator random(20040915);
+        // Kills are spread over the time a whole creation takes here, and a little beyond it.
+        QElapsedTimer timer;
+        timer.start();
+        store::CreateDataBase(path, 2004, 9, 15);
+        const int span = int(timer.nsecsElapsed() / 1000) * 3 / 2 + 1000;
+        QVERIFY(QFile::remove(path));
+        int whole = 0;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            const pid_t pid = ::fork();
+            QVERIFY(pid >= 0);
+            if (pid == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                try {
+                    store::CreateDataBase(path, 2004, 9, 15);
+                } catch (...) {
+                }
+                ::_exit(0);
+            }
+            ::usleep(random.bounded(0, span));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            if (QFile::exists(path)) {
+                ++whole;
+                {
+                    Probe probe(path);
+                    QCOMPARE(probe.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+                    QCOMPARE(probe
+                                 .value("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> "
+                                        "'sqlite_sequence'")
+                                 .toInt(),
+                             5);
+                    QCOMPARE(probe.value("SELECT count(*) FROM 奉仕の記録").toInt(), 1);
+                }
+                QVERIFY(QFile::remove(path));
+            }
+        }
+        QVERIFY(whole > 0);
+        store::CreateDataBase(path, 2004, 9, 15);
+        QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("VovUdid.mdb")});
     }
 };
 

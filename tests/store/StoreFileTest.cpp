@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRandomGenerator>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -48,6 +49,41 @@ QString writerMemo(int i) {
             minutes.setText(QString::number(i % 30000));
             s.MoveFirst();
             if (::write(fd, &i, sizeof i) != sizeof i)
+                break;
+        }
+    } catch (...) {
+    }
+    ::_exit(0);
+}
+
+// The child of the random-kill test: day edits as the daily entry makes them, each edit reported once
+// committed. Day d of the month gets the memo "edit n" for edit n.
+[[noreturn]] void runDayEditor(const QString& path, int fd, int firstEdit) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    try {
+        RecordSource s(QStringLiteral("Data1"));
+        s.setDatabaseName(path);
+        s.setRecordSource(store::ServiceTable);
+        s.Refresh();
+        QLineEdit memo;
+        QLineEdit books;
+        binding::bind(s, &memo, QStringLiteral("メモ"));
+        binding::bind(s, &books, QStringLiteral("書籍"));
+        for (int n = firstEdit;; ++n) {
+            const QString day = QString::number(n % 28 + 1);
+            s.FindFirst({{QStringLiteral("年"), "2004"}, {QStringLiteral("月"), "9"}, {QStringLiteral("日"), day}});
+            if (s.NoMatch()) {
+                s.AddNew();
+                s.setField(QStringLiteral("年"), "2004");
+                s.setField(QStringLiteral("月"), "9");
+                s.setField(QStringLiteral("日"), day);
+                s.Update();
+                s.MoveLast();
+            }
+            memo.setText(QStringLiteral("edit %1").arg(n));
+            books.setText(QString::number(n % 100));
+            s.UpdateRecord();
+            if (::write(fd, &n, sizeof n) != sizeof n)
                 break;
         }
     } catch (...) {
@@ -238,6 +274,85 @@ private slots:
         s->setField(QStringLiteral("年"), "after");
         s->Update();
         QCOMPARE(Probe(db.path).value("SELECT count(*) FROM 奉仕の記録 WHERE 年 = 'after'").toInt(), 1);
+    }
+
+    // Killed at random moments, two hundred times over: every time the file is whole, and every edit that was
+    // reported saved is there; at most the edit in progress is lost.
+    void killedAtRandomMomentsLosesAtMostTheEditInProgress() {
+        StoreFixture db;
+        QRandomGenerator random(20041015);
+        int reported = 0;
+        for (int cycle = 0; cycle < 200; ++cycle) {
+            int fds[2];
+            QCOMPARE(::pipe(fds), 0);
+            const pid_t pid = ::fork();
+            QVERIFY(pid >= 0);
+            if (pid == 0) {
+                ::close(fds[0]);
+                runDayEditor(db.path, fds[1], reported + 1);
+            }
+            ::close(fds[1]);
+            ::usleep(random.bounded(200, 15000));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            int n = 0;
+            while (::read(fds[0], &n, sizeof n) == sizeof n)
+                reported = n;
+            ::close(fds[0]);
+
+            Probe probe(db.path);
+            QCOMPARE(probe.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+            if (reported > 0) {
+                const QVariant memo =
+                    probe.value("SELECT メモ FROM 奉仕の記録 WHERE 年 = '2004' AND 月 = '9' AND 日 = ?",
+                                {QString::number(reported % 28 + 1)});
+                QCOMPARE(memo.toString(), QStringLiteral("edit %1").arg(reported));
+            }
+            QCOMPARE(probe
+                         .value("SELECT count(*) FROM 奉仕の記録 WHERE 年 = '2004' AND 月 = '9' "
+                                "GROUP BY 日 ORDER BY count(*) DESC LIMIT 1")
+                         .toInt(),
+                     1);
+        }
+        QVERIFY(reported > 200);
+    }
+
+    // Damage inside the file is never taken for the end of the data, and a damaged file is not written to.
+    void aDamagedPageIsAnErrorNotTheEndOfTheRows() {
+        StoreFixture db;
+        for (int i = 0; i < 600; ++i)
+            db.addDay(2005, 1 + i % 12, 1 + i % 28, i, QString(200, QLatin1Char('m')));
+        const qint64 pageSize = Probe(db.path).value("PRAGMA page_size").toLongLong();
+        {
+            QFile file(db.path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 pages = file.size() / pageSize;
+            QVERIFY(pages > 20);
+            file.seek(pageSize * (pages / 2)); // a leaf of the service record, in the middle of its rows
+            file.write(QByteArray(int(pageSize), '\xff'));
+        }
+        const QByteArray damaged = testsupport::readFile(db.path);
+
+        RecordSource s(QStringLiteral("Data1"));
+        s.setDatabaseName(db.path);
+        s.setRecordSource(store::ServiceTable);
+        store::StoreError caught(0, QString());
+        try {
+            s.Refresh();
+            for (s.MoveFirst(); !s.isEOF(); s.MoveNext())
+                s.field(QStringLiteral("メモ"));
+            QFAIL("the damaged rows were read as if the table ended there");
+        } catch (const store::StoreError& e) {
+            caught = e;
+        }
+        QCOMPARE(caught.trouble(), store::FileTrouble::Damaged);
+        QVERIFY(!s.isOpen() || errorNumberOf([&] {
+                                   s.AddNew();
+                                   s.setField(QStringLiteral("年"), "2006");
+                                   s.Update();
+                               }) != 0);
+        s.Discard();
+        QCOMPARE(testsupport::readFile(db.path), damaged);
     }
 };
 

@@ -1,0 +1,131 @@
+#include "store/StartupCheck.h"
+
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/SqlNames.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
+
+namespace store {
+
+namespace {
+
+// How long a lock held by another program is waited for at start before it is reported.
+int startLockWaitMs() {
+    return std::min(2000, Database::busyTimeout());
+}
+
+StartupProblem problemOf(const StoreError& error) {
+    switch (error.trouble()) {
+    case FileTrouble::Locked:
+        return StartupProblem::Locked;
+    case FileTrouble::ReadOnly:
+        return StartupProblem::ReadOnlyFile;
+    case FileTrouble::DiskFull:
+        return StartupProblem::DiskFull;
+    case FileTrouble::CannotOpen:
+    case FileTrouble::InputOutput:
+        return StartupProblem::CannotOpen;
+    case FileTrouble::Damaged:
+    case FileTrouble::None:
+        break;
+    }
+    return StartupProblem::Damaged;
+}
+
+// The checks that only read, on a read-only connection: it never checkpoints a log into the file, so a file
+// that fails them is not changed.
+void checkContents(const QString& file) {
+    static int number = 0;
+    const QString name = QStringLiteral("reravi-check-%1").arg(++number);
+    std::optional<StoreError> failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(startLockWaitMs()));
+        const auto run = [&](const QString& sql, const std::function<void(QSqlQuery&)>& rows) {
+            if (failure)
+                return;
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            if (!query.exec(sql)) {
+                failure = Database::errorOf(query.lastError());
+                return;
+            }
+            while (query.next())
+                rows(query);
+            if (query.lastError().type() != QSqlError::NoError)
+                failure = Database::errorOf(query.lastError());
+        };
+        if (!db.open()) {
+            failure = Database::errorOf(db.lastError());
+        } else {
+            QString verdict;
+            run(QStringLiteral("PRAGMA quick_check"), [&](QSqlQuery& q) {
+                if (verdict.isEmpty())
+                    verdict = q.value(0).toString();
+            });
+            if (!failure && verdict != QLatin1String("ok"))
+                failure = StoreError(ErrDamaged, QStringLiteral("データベースが壊れています。(%1)").arg(verdict),
+                                     FileTrouble::Damaged);
+            for (const TableDef& table : schema()) {
+                QStringList present;
+                run(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table.name)),
+                    [&](QSqlQuery& q) { present << q.value(1).toString(); });
+                if (failure)
+                    break;
+                if (present.isEmpty()) {
+                    failure =
+                        StoreError(ErrNoSuchTable,
+                                   QStringLiteral("入力テーブルまたはクエリ '%1' が見つかりません。").arg(table.name));
+                    break;
+                }
+                for (const FieldDef& field : table.fields)
+                    if (!present.contains(field.name, Qt::CaseInsensitive)) {
+                        failure = StoreError(ErrNoSuchField,
+                                             QStringLiteral("フィールド '%1' が見つかりません。").arg(field.name));
+                        break;
+                    }
+                if (failure)
+                    break;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (failure)
+        throw *failure;
+}
+
+// Whether a write could begin now: BEGIN IMMEDIATE, then ROLLBACK, which writes nothing.
+void checkWritable(const QString& path) {
+    const std::shared_ptr<Database> db = Database::open(path);
+    db->tryWriteLock(startLockWaitMs());
+}
+
+} // namespace
+
+StartupCheck checkDatabaseAtStart(const QString& path) {
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!file.exists())
+        return {StartupProblem::Missing, std::nullopt};
+    if (!file.isWritable())
+        return {StartupProblem::ReadOnlyFile, std::nullopt};
+    if (!folder.isWritable())
+        return {StartupProblem::ReadOnlyFolder, std::nullopt};
+    try {
+        checkContents(file.absoluteFilePath());
+        checkWritable(path);
+    } catch (const StoreError& error) {
+        return {problemOf(error), error};
+    }
+    return {};
+}
+
+} // namespace store

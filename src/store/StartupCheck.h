@@ -1,0 +1,34 @@
+#pragma once
+
+#include "store/StoreError.h"
+
+#include <QString>
+#include <optional>
+
+namespace store {
+
+// What keeps the database file from being used, found before anything is written to it.
+enum class StartupProblem {
+    None,
+    Missing,        // there is no file (it could not be made)
+    ReadOnlyFile,   // the file may not be written
+    ReadOnlyFolder, // its folder may not be written (SQLite keeps its log beside the file)
+    Locked,         // another program holds a lock on it
+    DiskFull,
+    Damaged, // not a database, damage inside it, or a table or field missing
+    CannotOpen,
+};
+
+struct StartupCheck {
+    StartupProblem problem = StartupProblem::None;
+    std::optional<StoreError> error; // the engine's own words, where there are any
+};
+
+// Checks the file at path before the program uses it: write permission for the file and its folder, then,
+// through a read-only connection of its own, SQLite's quick check and every table with every field; finally
+// that a write could begin (a lock held by another program is waited for a few seconds). Nothing is written:
+// a file that fails any check is left byte for byte as it was, and no side file is left behind that would
+// block a later start.
+StartupCheck checkDatabaseAtStart(const QString& path);
+
+} // namespace store
