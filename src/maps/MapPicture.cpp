@@ -38,14 +38,9 @@ int MapPicture::twipsWidth() const {
 int MapPicture::twipsHeight() const {
     return int(platform::twips(height()));
 }
-int MapPicture::twipsLeft() const {
-    return int(platform::twips(x()));
-}
-int MapPicture::twipsTop() const {
-    return int(platform::twips(y()));
-}
-
 void MapPicture::moveTwips(qint64 left, qint64 top) {
+    m_left = left;
+    m_top = top;
     move(pixelsOf(left), pixelsOf(top));
 }
 

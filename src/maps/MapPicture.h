@@ -22,8 +22,8 @@ public:
     int twipsWidth() const;
     int twipsHeight() const;
     // Left and top in twips, within the frame; moves to a position given in twips.
-    int twipsLeft() const;
-    int twipsTop() const;
+    int twipsLeft() const { return int(m_left); }
+    int twipsTop() const { return int(m_top); }
     void moveTwips(qint64 left, qint64 top);
 
 signals:
@@ -41,6 +41,9 @@ protected:
 
 private:
     QImage m_picture;
+    // The position as last asked for, in twips: pixels would round 5000 twips to 4995.
+    qint64 m_left = 0;
+    qint64 m_top = 0;
 };
 
 } // namespace maps
