@@ -6,3 +6,4 @@ bash scripts/build.sh >/dev/null
 mkdir -p bench-data
 [[ -f bench-data/VovUdid.mdb ]] || ./build/bench/makedb bench-data 20
 ./build/bench/bench bench-data
+./build/bench/mapsbench bench-data

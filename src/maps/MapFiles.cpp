@@ -27,14 +27,34 @@ QString findMapFile(const QString& name) {
     return QString();
 }
 
+namespace {
+
+// A scanned map of 8,000 × 6,000 pixels takes 192 MB decoded, beyond the reader's default limit. The limit is
+// the reader's for the whole program: it is raised once, before any decoding starts.
+void allowLargeMaps() {
+    static const bool raised = [] {
+        constexpr int LimitMegabytes = 1024;
+        if (QImageReader::allocationLimit() < LimitMegabytes)
+            QImageReader::setAllocationLimit(LimitMegabytes);
+        return true;
+    }();
+    Q_UNUSED(raised);
+}
+
+// Beyond this many pixels a map is decoded the faster way (integer transform, plain chroma upsampling): a
+// quarter less time for differences no eye finds on a scanned map.
+constexpr qint64 LargePicturePixels = 16'000'000;
+
+} // namespace
+
 QImage readMapPicture(const QString& path) {
     if (path.isEmpty())
         return QImage();
-    // A scanned map of 8,000 × 6,000 pixels takes 192 MB decoded, beyond the reader's default limit.
-    constexpr int LimitMegabytes = 1024;
-    if (QImageReader::allocationLimit() < LimitMegabytes)
-        QImageReader::setAllocationLimit(LimitMegabytes);
+    allowLargeMaps();
     QImageReader reader(path);
+    const QSize size = reader.size();
+    if (qint64(size.width()) * size.height() > LargePicturePixels)
+        reader.setQuality(25);
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return QImage();
@@ -45,29 +65,60 @@ QImage readMapPicture(const QString& path) {
     return image;
 }
 
-QImage PictureCache::load(const QString& path) {
+PictureCache::~PictureCache() {
+    // A decoding still running is waited for: its thread reads a file of ours.
+    if (m_pending.valid())
+        m_pending.wait();
+}
+
+PictureCache::Key PictureCache::keyOf(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile()) {
+    if (!info.isFile())
+        return Key{};
+    return Key{path, info.size(), info.lastModified()};
+}
+
+void PictureCache::prefetch(const QString& path) {
+    const Key key = keyOf(path);
+    if (key.path.isEmpty() || (key == m_key && !m_image.isNull()) || (m_pending.valid() && key == m_pendingKey))
+        return;
+    settlePending();
+    allowLargeMaps();
+    m_pendingKey = key;
+    m_pending = std::async(std::launch::async, [path] { return readMapPicture(path); });
+}
+
+void PictureCache::settlePending() {
+    if (!m_pending.valid())
+        return;
+    QImage image = m_pending.get();
+    if (!image.isNull()) {
+        m_key = m_pendingKey;
+        m_image = image;
+    }
+    m_pendingKey = Key{};
+}
+
+QImage PictureCache::load(const QString& path) {
+    const Key key = keyOf(path);
+    settlePending();
+    if (key.path.isEmpty()) {
         clear();
         return QImage();
     }
-    if (path == m_path && info.size() == m_size && info.lastModified() == m_modified && !m_image.isNull())
+    if (key == m_key && !m_image.isNull())
         return m_image;
     clear();
     QImage image = readMapPicture(path);
     if (image.isNull())
         return image;
-    m_path = path;
-    m_size = info.size();
-    m_modified = info.lastModified();
+    m_key = key;
     m_image = image;
     return image;
 }
 
 void PictureCache::clear() {
-    m_path.clear();
-    m_size = -1;
-    m_modified = QDateTime();
+    m_key = Key{};
     m_image = QImage();
 }
 

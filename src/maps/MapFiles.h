@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <future>
 
 namespace maps {
 
@@ -17,22 +18,35 @@ QString mapFolder();
 QString findMapFile(const QString& name);
 
 // Decodes a picture for showing; a null image when the file is missing or cannot be decoded (a damaged or
-// truncated file counts as missing). Large maps are allowed: up to 1 GB decoded.
+// truncated file counts as missing). Large maps are allowed: up to 1 GB decoded. Safe to call from any thread.
 QImage readMapPicture(const QString& path);
 
 // One decoded picture kept for as long as its file stays the same (same size and time), so that showing the
-// whole map again does not decode it again.
+// whole map again does not decode it again. A picture can be decoded ahead, in the background, so that start-up
+// does not wait for a large map the user may not open.
 class PictureCache {
 public:
-    // The picture of path, decoded or kept; a null image when it cannot be read.
+    ~PictureCache();
+    // Starts decoding the picture of path on a thread of its own; load() takes it over.
+    void prefetch(const QString& path);
+    // The picture of path, decoded ahead, kept, or decoded now; a null image when it cannot be read.
     QImage load(const QString& path);
     void clear();
 
 private:
-    QString m_path;
-    qint64 m_size = -1;
-    QDateTime m_modified;
+    struct Key {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const Key&) const = default;
+    };
+    static Key keyOf(const QString& path);
+    void settlePending();
+
+    Key m_key;
     QImage m_image;
+    Key m_pendingKey;
+    std::future<QImage> m_pending;
 };
 
 } // namespace maps

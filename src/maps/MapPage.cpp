@@ -209,9 +209,12 @@ void MapPage::showWholeMapState(bool on) {
 }
 
 void MapPage::LoadIndexMapAtStart() {
-    if (loadPicture(wholeMapFileName()))
-        Picture8->moveTwips(0, 0);
-    updateHint();
+    // Decoded in the background: start-up does not wait for a large map, and the map notebook takes it over
+    // when it is opened.
+    const QString path = findMapFile(wholeMapFileName());
+    if (!path.isEmpty())
+        m_wholeMapCache.prefetch(path);
+    Picture8->moveTwips(0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------

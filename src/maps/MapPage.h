@@ -30,7 +30,7 @@ class MapPage : public QFrame {
 public:
     explicit MapPage(store::SharedState& state, QWidget* parent = nullptr);
 
-    // Start-up: shows the whole map, when there is one, at the picture's top-left corner.
+    // Start-up: readies the whole map, when there is one, to be shown from the picture's top-left corner.
     void LoadIndexMapAtStart();
 
     // 0 shows the whole map; 1 asks for the map index (mapIndexRequested), which the main window opens.

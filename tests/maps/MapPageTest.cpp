@@ -81,10 +81,6 @@ private slots:
         Maps m;
         m.picture(QStringLiteral("0.jpg"), WholeMap);
         QVERIFY(m.load());
-        // Start-up loads it at the picture's corner.
-        QCOMPARE(m.shown(), WholeMap);
-        QCOMPARE(m.page()->Picture8->pos(), QPoint(0, 0));
-
         m.s.form.Image1_Click(4);
         QCOMPARE(m.title(), QStringLiteral("　　　区域地図－全体地図"));
         QVERIFY(m.page()->showsWholeMap());
@@ -118,6 +114,27 @@ private slots:
         QVERIFY(!m.page()->Label20[0]->isVisibleTo(m.page()));
         m.s.form.Image1_Click(4);
         QVERIFY(m.page()->Label20[0]->isVisible());
+    }
+
+    void aWholeMapReplacedAfterTheStartIsShownAsItIsNow() {
+        Maps m;
+        m.picture(QStringLiteral("0.jpg"), QSize(900, 700));
+        QVERIFY(m.load());
+        m.s.form.Image1_Click(4);
+        QCOMPARE(m.shown(), QSize(900, 700));
+        m.picture(QStringLiteral("0.jpg"), WholeMap);
+        m.s.form.Image1_Click(5);
+        m.s.form.Image1_Click(4);
+        QCOMPARE(m.shown(), WholeMap);
+        // A whole map taken away leaves the one shown; a damaged one is as good as missing.
+        QVERIFY(QFile::remove(m.mapFile(QStringLiteral("0.jpg"))));
+        QFile damaged(m.mapFile(QStringLiteral("0.jpg")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(100, 'x'));
+        damaged.close();
+        m.s.form.Image1_Click(4);
+        QCOMPARE(m.shown(), WholeMap);
+        QVERIFY(m.s.folder.messages.isEmpty());
     }
 
     void withoutAWholeMapTheNotebookSaysWhereToPutIt() {
