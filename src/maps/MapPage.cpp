@@ -13,6 +13,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -80,8 +81,6 @@ MapPage::MapPage(store::SharedState& state, QWidget* parent) : QFrame(parent), m
     List9->setFlow(QListView::TopToBottom);
     List9->setWrapping(true);
     List9->setResizeMode(QListView::Adjust);
-    List9->setUniformItemSizes(true);
-    List9->setSpacing(2);
     QFont listFont = List9->font();
     listFont.setPointSizeF(listFont.pointSizeF() + 2);
     List9->setFont(listFont);
@@ -263,6 +262,12 @@ void MapPage::FillMapList() {
             List9->addItem(listEntry(row.value(0)));
         }
     });
+    // Columns as wide as the longest entry, with room between them.
+    const QFontMetrics metrics(List9->font());
+    int widest = px(1200);
+    for (int i = 0; i < List9->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(List9->item(i)->text()) + px(480));
+    List9->setGridSize(QSize(widest, metrics.height() + px(90)));
 }
 
 void MapPage::showMapList(int width, int height) {
