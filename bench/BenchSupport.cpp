@@ -3,11 +3,9 @@
 #include "shell/Application.h"
 #include "store/Schema.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFont>
 #include <algorithm>
 
 namespace benchsupport {

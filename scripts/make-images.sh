@@ -189,7 +189,11 @@ trap 'rm -rf "$tmp"' EXIT
 "${IM[@]}" "$tmp/base.png" \
   \( "$tmp/motif.png" -background '#10305a' -shadow 40x5+0+5 \) -geometry +32+40 -compose Over -composite \
   "$tmp/motif.png" -geometry +36+34 -compose Over -composite \
-  -filter Box -resize 64x64 "${SAVE[@]}" "PNG32:$out/app.png"
+  "$tmp/app256.png"
+"${IM[@]}" "$tmp/app256.png" -filter Box -resize 64x64 "${SAVE[@]}" "PNG32:$out/app.png"
+# The same icon at full size for the desktop's menu (installed, not compiled in).
+mkdir -p resources/desktop
+"${IM[@]}" "$tmp/app256.png" "${SAVE[@]}" "PNG32:resources/desktop/reravi.png"
 
 # --- splash: the start picture (no text; the program writes its title) -------
 # Drawn at 2x (960x540) and reduced. Calm deep blue in the upper left, a dawn

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite
+    libsqlite3-dev qt6-charts-dev
     fonts-noto-cjk clang-format
     xvfb xauth imagemagick
 )

@@ -17,4 +17,9 @@ void setToday(std::optional<QDate> date) {
     fixedToday() = date;
 }
 
+QDateTime now() {
+    const QDateTime clock = QDateTime::currentDateTime();
+    return fixedToday() ? QDateTime(*fixedToday(), clock.time()) : clock;
+}
+
 } // namespace platform

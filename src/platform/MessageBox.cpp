@@ -1,6 +1,5 @@
 #include "platform/MessageBox.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>

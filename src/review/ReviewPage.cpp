@@ -5,7 +5,6 @@
 #include "service/Totals.h"
 #include "store/RecordSource.h"
 #include "store/SharedState.h"
-#include "store/StoreError.h"
 
 #include "platform/ListBox.h"
 #include "platform/MultiLineText.h"

@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/ImageBox.h"
 #include "platform/PictureBox.h"
-#include "platform/ProgramFolder.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
 #include "service/EntryRules.h"
@@ -14,7 +13,6 @@
 #include "store/RecordSource.h"
 #include "store/Schema.h"
 #include "store/SharedState.h"
-#include "store/StoreError.h"
 
 #include <QFontMetricsF>
 #include <QGroupBox>

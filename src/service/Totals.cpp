@@ -1,7 +1,6 @@
 #include "service/Totals.h"
 
 #include "store/DirectUse.h"
-#include "store/RecordSource.h"
 #include "store/Schema.h"
 
 namespace service {

@@ -1,5 +1,8 @@
 #include "shell/Form1.h"
 
+#include "backup/BackupRules.h"
+#include "backup/Backups.h"
+#include "backup/RestoreDialog.h"
 #include "binding/StoreGuard.h"
 #include "maps/MapPage.h"
 #include "maps/MapPicture.h"
@@ -18,6 +21,7 @@
 #include "shell/EditHelpMenus.h"
 #include "shell/Form4.h"
 #include "shell/StartupMessages.h"
+#include "store/Backup.h"
 #include "store/CreateDataBase.h"
 #include "store/RecordSource.h"
 #include "store/Schema.h"
@@ -27,11 +31,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 using platform::px;
 using platform::twips;
@@ -191,6 +198,12 @@ void Form1::buildMenus() {
         {u"区域地図", QKeySequence(Qt::CTRL | Qt::Key_E)},   {u"プロパティー", QKeySequence(Qt::CTRL | Qt::Key_F)},
         {u"終了", QKeySequence(Qt::SHIFT | Qt::Key_F4)}};
     for (int i = 0; i < 7; ++i) {
+        if (i == 6) {
+            // Putting a backup back: an addition of this program's own, above the separator before the exit.
+            a108 = a100->addAction(QStringLiteral("バックアップから復元…"));
+            a108->setObjectName(QStringLiteral("a108"));
+            connect(a108, &QAction::triggered, this, &Form1::a108_Click);
+        }
         if (i == 5 || i == 6) {
             QAction* separator = a100->addSeparator();
             separator->setObjectName(i == 5 ? QStringLiteral("a110") : QStringLiteral("a111"));
@@ -267,6 +280,8 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     const store::StartupCheck check = store::checkDatabaseAtStart(path);
     if (check.problem != store::StartupProblem::None)
         return refuseToStart(check.problem, check.error, closeSplash);
+    // A checked file is copied aside before anything is written to it.
+    backUpDatabase();
 
     // 10.-14. Anything failing from here on means the file cannot be used as it is.
     try {
@@ -330,9 +345,11 @@ void Form1::LoadSettingsAtStart() {
 }
 
 void Form1::openRecordSources() {
-    m_state.suppressChange = true;
-    m_state.eventEnable = false;
-    store::openRecordSources(m_state, databasePath());
+    {
+        const QScopedValueRollback<bool> suppressed(m_state.suppressChange, true);
+        const QScopedValueRollback<bool> disabled(m_state.eventEnable, false);
+        store::openRecordSources(m_state, databasePath());
+    }
     m_state.eventEnable = true;
     m_state.suppressChange = false;
 }
@@ -367,9 +384,85 @@ bool Form1::Form_Unload() {
     // 3. The sources let go of the file; what could not be saved is given up, as the user chose.
     for (store::RecordSource* source : sources)
         source->Discard();
+    // What this run wrote is copied aside.
+    backUpDatabase();
     m_unloaded = true;
     QCoreApplication::quit();
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Backups
+
+void Form1::backUpDatabase() {
+    try {
+        backup::Backups(platform::programFolder()).backUpIfChanged(databasePath(), platform::now());
+    } catch (const store::StoreError& e) {
+        // Told once a run; a backup that cannot be written never stops the program.
+        if (m_backupFailureTold)
+            return;
+        m_backupFailureTold = true;
+        platform::MsgBox(QStringLiteral("VovUdid.mdb のバックアップを作れませんでした。記録はそのまま使えます。\r\n") +
+                             QDir::toNativeSeparators(backup::Backups(platform::programFolder()).folder()) +
+                             QStringLiteral("\r\n") + e.display() +
+                             QStringLiteral("\r\nフォルダーへの書き込みやディスクの空きを確かめてください・・・"),
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, Confirm);
+    }
+}
+
+void Form1::a108_Click() {
+    backup::RestoreDialog dialog(backup::Backups(platform::programFolder()).list(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        restoreBackup(dialog.chosenBackup());
+}
+
+bool Form1::restoreBackup(const QString& backupPath) {
+    const std::optional<QDateTime> when = backup::backupTime(QFileInfo(backupPath).fileName());
+    const QString named =
+        when ? when->toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QFileInfo(backupPath).fileName();
+    if (platform::MsgBox(named + QStringLiteral(" のバックアップに戻します。\r\n"
+                                                "今の記録は、戻す前にバックアップされます。よろしいですか・・・"),
+                         platform::MsgButtons::YesNo, platform::MsgIcon::Question, Confirm) != platform::MsgAnswer::Yes)
+        return false;
+    try {
+        store::checkDatabaseContents(backupPath);
+    } catch (const store::StoreError& e) {
+        platform::MsgBox(QStringLiteral("このバックアップは壊れているため、戻せません。\r\n") + e.display(),
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, Confirm);
+        return false;
+    }
+    const std::array<store::RecordSource*, 4> sources{m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4};
+    // What was typed reaches its rows first: it goes into the backup of the current records.
+    const bool saved = binding::guarded([&] {
+        if (m_state.notebookShown[0])
+            m_service->leaveDay();
+        for (store::RecordSource* source : sources)
+            if (source->isOpen())
+                source->UpdateRecord();
+    });
+    if (!saved)
+        return false;
+    for (store::RecordSource* source : sources)
+        source->Close();
+    bool restored = false;
+    try {
+        backup::Backups(platform::programFolder()).backUpIfChanged(databasePath(), platform::now());
+        store::replaceDatabase(backupPath, databasePath());
+        restored = true;
+    } catch (const store::StoreError& e) {
+        binding::showStoreError(e);
+    }
+    // The records, restored or as they were, are opened again on today's day.
+    binding::guarded([&] {
+        openRecordSources();
+        const QDate today = platform::today();
+        m_state.selectedYear = today.year();
+        m_state.selectedMonth = today.month();
+        m_state.selectedDay = today.day();
+        m_service->Calender(m_state.selectedYear, m_state.selectedMonth);
+        Image1_Click(0);
+    });
+    return restored;
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -484,16 +577,20 @@ void Form1::Image1_Click(int index) {
         m_state.eventEnable = true;
 
         switch (index) {
-        case 0:
+        case 0: {
             restoreFromMaximised();
-            m_service->MarkToday(m_state.selectedDay);
-            m_state.suppressChange = false;
+            {
+                // Cleared after the day is marked, also when marking it fails.
+                const auto clear = qScopeGuard([this] { m_state.suppressChange = false; });
+                m_service->MarkToday(m_state.selectedDay);
+            }
             setTitle(notebookTitle(0));
             Image3[0]->show();
             m_service->LoadDayRecord();
             Frame3[0]->show();
             m_service->focusHoursBox();
             break;
+        }
         case 1:
             restoreFromMaximised();
             setTitle(notebookTitle(1));

@@ -66,6 +66,10 @@ public:
     void a104_Click();
     void a105_Click();
     void a107_Click();
+    void a108_Click();
+    // Puts a backup back in place of the database, after asking and after backing up the records as they
+    // are; the notebook shows today's day afterwards. False when nothing was restored.
+    bool restoreBackup(const QString& backupPath);
 
     store::SharedState& state() { return m_state; }
     service::ServiceRecordPage* servicePage() const { return m_service; }
@@ -86,6 +90,7 @@ public:
     QFrame* Shape2 = nullptr; // the map buttons' highlight, in the map notebook
     QMenu* a100 = nullptr;
     std::array<QAction*, 7> a10x{}; // a101 … a107
+    QAction* a108 = nullptr;        // restore from a backup
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,6 +111,8 @@ private:
     // Sizes the map notebook's frame to the window, as the map view wants it.
     void fitMapFrame();
     void fitMapNotebook(bool showList = false);
+    // Copies the database aside when it changed since the newest backup; a failure is told once a run.
+    void backUpDatabase();
     static store::StartupProblem problemOf(const store::StoreError& error);
     LoadResult refuseToStart(store::StartupProblem problem, const std::optional<store::StoreError>& error,
                              const std::function<void()>& closeSplash);
@@ -119,6 +126,7 @@ private:
     bool m_unloaded = false;
     bool m_activatedOnce = false;
     bool m_leftForOwnWindow = false;
+    bool m_backupFailureTold = false;
 };
 
 // The titles the notebooks show in the title strip.

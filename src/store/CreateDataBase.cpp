@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/DirectUse.h"
+#include "store/FilePlacing.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
 
@@ -11,10 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace store {
 
@@ -68,29 +66,16 @@ void createTables(const QString& path) {
         throw *failure;
 }
 
-// Makes the rename that follows durable: the folder's entry is written out as well.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 void CreateDataBase(const QString& path, int year, int month, int day) {
     // The file is built whole under a name of its own and renamed into place only when it holds its five tables
     // and today's row: a start that is killed half-way leaves no half-made VovUdid.mdb behind.
-    const QFileInfo target(path);
     // A start killed while building left its half-made file behind under its own name: it goes now.
-    const QDir folder = target.absoluteDir();
-    for (const QString& left :
-         folder.entryList({QStringLiteral(".%1.*.new*").arg(target.fileName())}, QDir::Files | QDir::Hidden))
+    const QDir folder = QFileInfo(path).absoluteDir();
+    for (const QString& left : folder.entryList({temporaryPattern(path)}, QDir::Files | QDir::Hidden))
         QFile::remove(folder.filePath(left));
-    const QString building =
-        target.absolutePath() +
-        QStringLiteral("/.%1.%2.new").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128));
+    const QString building = temporaryBeside(path);
     try {
         createTables(building);
         insertRow(building, ServiceTable,
@@ -112,11 +97,10 @@ void CreateDataBase(const QString& path, int year, int month, int day) {
         // A stale log of an older file would otherwise be replayed into the new one; the file itself is
         // replaced by the rename.
         removeFiles(path, false, true);
-        if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
+        if (!renameOver(building, path))
             throw StoreError(
                 ErrDatabaseExists,
                 QStringLiteral("データベース '%1' を作成できません。(%2)").arg(path, qt_error_string(errno)));
-        syncFolder(target.absolutePath());
     } catch (...) {
         removeFiles(building, true, false);
         throw;

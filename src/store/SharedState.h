@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QScopedValueRollback>
 #include <QString>
 #include <array>
 
@@ -56,9 +57,10 @@ struct SharedState {
 // order Data2, Data1, Data3, Data4. Throws StoreError when a table or field they need is missing.
 void openRecordSources(SharedState& state, const QString& path);
 
-// Runs a block with the change-suppression flag set and clears it afterwards, as the handlers do.
+// Runs a block with the change-suppression flag set and clears it afterwards, as the handlers do; also when
+// the block throws, so a store error never leaves the entry boxes unchecked.
 template <typename F> void withChangesSuppressed(SharedState& state, F&& block) {
-    state.suppressChange = true;
+    const QScopedValueRollback<bool> suppressed(state.suppressChange, true);
     block();
     state.suppressChange = false;
 }

@@ -38,9 +38,11 @@ StartupProblem problemOf(const StoreError& error) {
     return StartupProblem::Damaged;
 }
 
+} // namespace
+
 // The checks that only read, on a read-only connection: it never checkpoints a log into the file, so a file
 // that fails them is not changed.
-void checkContents(const QString& file) {
+void checkDatabaseContents(const QString& file) {
     static int number = 0;
     const QString name = QStringLiteral("reravi-check-%1").arg(++number);
     std::optional<StoreError> failure;
@@ -102,6 +104,8 @@ void checkContents(const QString& file) {
         throw *failure;
 }
 
+namespace {
+
 // Whether a write could begin now: BEGIN IMMEDIATE, then ROLLBACK, which writes nothing.
 void checkWritable(const QString& path) {
     const std::shared_ptr<Database> db = Database::open(path);
@@ -120,7 +124,7 @@ StartupCheck checkDatabaseAtStart(const QString& path) {
     if (!folder.isWritable())
         return {StartupProblem::ReadOnlyFolder, std::nullopt};
     try {
-        checkContents(file.absoluteFilePath());
+        checkDatabaseContents(file.absoluteFilePath());
         checkWritable(path);
     } catch (const StoreError& error) {
         return {problemOf(error), error};

@@ -31,4 +31,8 @@ struct StartupCheck {
 // block a later start.
 StartupCheck checkDatabaseAtStart(const QString& path);
 
+// The checks of a file's contents alone (quick check, every table with every field), through a read-only
+// connection; for a backup before it is put back. Throws StoreError.
+void checkDatabaseContents(const QString& path);
+
 } // namespace store

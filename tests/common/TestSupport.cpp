@@ -4,7 +4,6 @@
 #include "platform/ProgramFolder.h"
 #include "shell/Application.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTest>
 

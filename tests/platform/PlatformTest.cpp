@@ -19,16 +19,15 @@
 class PlatformTest : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void pathsUseOneSeparator_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("path");
-        QTest::newRow("a folder") << "/home/a/reravi"
-                                  << "/home/a/reravi/VovUdid.mdb";
-        QTest::newRow("a folder given with its separator") << "/home/a/reravi/"
-                                                           << "/home/a/reravi/VovUdid.mdb";
-        QTest::newRow("the root") << "/"
-                                  << "/VovUdid.mdb";
+        QTest::newRow("a folder") << "/home/a/reravi" << "/home/a/reravi/VovUdid.mdb";
+        QTest::newRow("a folder given with its separator") << "/home/a/reravi/" << "/home/a/reravi/VovUdid.mdb";
+        QTest::newRow("the root") << "/" << "/VovUdid.mdb";
     }
+    // clang-format on
     void pathsUseOneSeparator() {
         QFETCH(QString, folder);
         QFETCH(QString, path);

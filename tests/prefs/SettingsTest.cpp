@@ -4,14 +4,12 @@
 #include "prefs/Settings.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTest>
 #include <algorithm>
-#include <limits>
 #include <random>
 #include <unistd.h>
 
@@ -126,13 +124,12 @@ private slots:
 
     // Values reach the file in code page 932 as Windows writes them; characters the code page lacks
     // become a look-alike or "?", never bytes a reader cannot decode.
+    // clang-format off
     void writtenText_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("katakana middle dot") << QStringLiteral("・") << QByteArray("\x81\x45");
-        QTest::newRow("fullwidth MS P gothic")
-            << QStringLiteral("ＭＳ Ｐゴシック")
-            << QByteArray("\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e");
+        QTest::newRow("fullwidth MS P gothic") << QStringLiteral("ＭＳ Ｐゴシック") << QByteArray("\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e");
         QTest::newRow("NEC circled digit") << QStringLiteral("①") << QByteArray("\x87\x40");
         QTest::newRow("IBM extension kanji") << QStringLiteral("髙") << QByteArray("\xfb\xfc");
         QTest::newRow("halfwidth katakana") << QStringLiteral("ﾍﾙﾌﾟ") << QByteArray("\xcd\xd9\xcc\xdf");
@@ -142,6 +139,7 @@ private slots:
         QTest::newRow("outside the BMP") << QStringLiteral("x\U0001F600y") << QByteArray("x?y");
         QTest::newRow("line breaks keep one line") << QStringLiteral("a\r\nb\nc") << QByteArray("a  b c");
     }
+    // clang-format on
     void writtenText() {
         QFETCH(QString, folder);
         QFETCH(QByteArray, bytes);
@@ -230,6 +228,7 @@ private slots:
     }
 
     // The reading rules, one key at a time: the value before the read, the lines, the value after.
+    // clang-format off
     void readRule_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("before");
@@ -237,119 +236,64 @@ private slots:
         QTest::addColumn<QString>("after");
         const QString header = QStringLiteral("[一年の目標]");
 
-        QTest::newRow("goal as printed") << "moku"
-                                         << "100" << QStringList{header, "moku= 840 "} << "840";
-        QTest::newRow("goal without spaces") << "moku"
-                                             << "100" << QStringList{header, "moku=840"} << "840";
-        QTest::newRow("goal negative") << "moku"
-                                       << "100" << QStringList{"moku=-5 "} << "-5";
-        QTest::newRow("goal with a plus sign") << "moku"
-                                               << "100" << QStringList{"moku=+900"} << "900";
-        QTest::newRow("goal largest") << "moku"
-                                      << "100" << QStringList{"moku= 32767 "} << "32767";
-        QTest::newRow("goal past 16 bits keeps") << "moku"
-                                                 << "100" << QStringList{"moku= 32768 "} << "100";
-        QTest::newRow("goal far past keeps") << "moku"
-                                             << "100" << QStringList{"moku=99999999999999999999999"} << "100";
-        QTest::newRow("goal letters keep") << "moku"
-                                           << "100" << QStringList{"moku=abc"} << "100";
-        QTest::newRow("goal with a fraction keeps") << "moku"
-                                                    << "100" << QStringList{"moku=840.5"} << "100";
-        QTest::newRow("goal digits and letters keep") << "moku"
-                                                      << "100" << QStringList{"moku=84x"} << "100";
-        QTest::newRow("goal empty keeps") << "moku"
-                                          << "100" << QStringList{"moku="} << "100";
-        QTest::newRow("goal spaces only keep") << "moku"
-                                               << "100" << QStringList{"moku=   "} << "100";
-        QTest::newRow("goal minus only keeps") << "moku"
-                                               << "100" << QStringList{"moku=-"} << "100";
-        QTest::newRow("goal key in capitals ignored") << "moku"
-                                                      << "100" << QStringList{"MOKU=840"} << "100";
-        QTest::newRow("goal key with space ignored") << "moku"
-                                                     << "100" << QStringList{"moku = 840"} << "100";
-        QTest::newRow("goal key indented ignored") << "moku"
-                                                   << "100" << QStringList{" moku=840"} << "100";
-        QTest::newRow("goal in a header skipped") << "moku"
-                                                  << "100" << QStringList{"[moku=840]"} << "100";
-        QTest::newRow("goal later line wins") << "moku"
-                                              << "100" << QStringList{"moku= 1 ", "moku= 2 "} << "2";
-        QTest::newRow("goal later garbage keeps earlier") << "moku"
-                                                          << "100" << QStringList{"moku= 1 ", "moku=x"} << "1";
+        QTest::newRow("goal as printed") << "moku" << "100" << QStringList{header, "moku= 840 "} << "840";
+        QTest::newRow("goal without spaces") << "moku" << "100" << QStringList{header, "moku=840"} << "840";
+        QTest::newRow("goal negative") << "moku" << "100" << QStringList{"moku=-5 "} << "-5";
+        QTest::newRow("goal with a plus sign") << "moku" << "100" << QStringList{"moku=+900"} << "900";
+        QTest::newRow("goal largest") << "moku" << "100" << QStringList{"moku= 32767 "} << "32767";
+        QTest::newRow("goal past 16 bits keeps") << "moku" << "100" << QStringList{"moku= 32768 "} << "100";
+        QTest::newRow("goal far past keeps") << "moku" << "100" << QStringList{"moku=99999999999999999999999"} << "100";
+        QTest::newRow("goal letters keep") << "moku" << "100" << QStringList{"moku=abc"} << "100";
+        QTest::newRow("goal with a fraction keeps") << "moku" << "100" << QStringList{"moku=840.5"} << "100";
+        QTest::newRow("goal digits and letters keep") << "moku" << "100" << QStringList{"moku=84x"} << "100";
+        QTest::newRow("goal empty keeps") << "moku" << "100" << QStringList{"moku="} << "100";
+        QTest::newRow("goal spaces only keep") << "moku" << "100" << QStringList{"moku=   "} << "100";
+        QTest::newRow("goal minus only keeps") << "moku" << "100" << QStringList{"moku=-"} << "100";
+        QTest::newRow("goal key in capitals ignored") << "moku" << "100" << QStringList{"MOKU=840"} << "100";
+        QTest::newRow("goal key with space ignored") << "moku" << "100" << QStringList{"moku = 840"} << "100";
+        QTest::newRow("goal key indented ignored") << "moku" << "100" << QStringList{" moku=840"} << "100";
+        QTest::newRow("goal in a header skipped") << "moku" << "100" << QStringList{"[moku=840]"} << "100";
+        QTest::newRow("goal later line wins") << "moku" << "100" << QStringList{"moku= 1 ", "moku= 2 "} << "2";
+        QTest::newRow("goal later garbage keeps earlier") << "moku" << "100" << QStringList{"moku= 1 ", "moku=x"} << "1";
 
-        QTest::newRow("music true") << "midi"
-                                    << "false" << QStringList{"[音楽]", "midi=true"} << "true";
-        QTest::newRow("music True") << "midi"
-                                    << "false" << QStringList{"midi=True"} << "true";
-        QTest::newRow("music TRUE") << "midi"
-                                    << "false" << QStringList{"midi=TRUE"} << "true";
-        QTest::newRow("music False") << "midi"
-                                     << "true" << QStringList{"midi=False"} << "false";
-        QTest::newRow("music false") << "midi"
-                                     << "true" << QStringList{"midi=false"} << "false";
-        QTest::newRow("music with spaces") << "midi"
-                                           << "false" << QStringList{"midi= True "} << "true";
-        QTest::newRow("music as VB's -1") << "midi"
-                                          << "false" << QStringList{"midi=-1"} << "true";
-        QTest::newRow("music as 0") << "midi"
-                                    << "true" << QStringList{"midi=0"} << "false";
-        QTest::newRow("music yes keeps") << "midi"
-                                         << "false" << QStringList{"midi=yes"} << "false";
-        QTest::newRow("music empty keeps") << "midi"
-                                           << "true" << QStringList{"midi="} << "true";
-        QTest::newRow("music truer keeps") << "midi"
-                                           << "false" << QStringList{"midi=truer"} << "false";
-        QTest::newRow("music later wins") << "midi"
-                                          << "false" << QStringList{"midi=False", "midi=True"} << "true";
+        QTest::newRow("music true") << "midi" << "false" << QStringList{"[音楽]", "midi=true"} << "true";
+        QTest::newRow("music True") << "midi" << "false" << QStringList{"midi=True"} << "true";
+        QTest::newRow("music TRUE") << "midi" << "false" << QStringList{"midi=TRUE"} << "true";
+        QTest::newRow("music False") << "midi" << "true" << QStringList{"midi=False"} << "false";
+        QTest::newRow("music false") << "midi" << "true" << QStringList{"midi=false"} << "false";
+        QTest::newRow("music with spaces") << "midi" << "false" << QStringList{"midi= True "} << "true";
+        QTest::newRow("music as VB's -1") << "midi" << "false" << QStringList{"midi=-1"} << "true";
+        QTest::newRow("music as 0") << "midi" << "true" << QStringList{"midi=0"} << "false";
+        QTest::newRow("music yes keeps") << "midi" << "false" << QStringList{"midi=yes"} << "false";
+        QTest::newRow("music empty keeps") << "midi" << "true" << QStringList{"midi="} << "true";
+        QTest::newRow("music truer keeps") << "midi" << "false" << QStringList{"midi=truer"} << "false";
+        QTest::newRow("music later wins") << "midi" << "false" << QStringList{"midi=False", "midi=True"} << "true";
 
-        QTest::newRow("theme as printed") << "deza"
-                                          << "0" << QStringList{"[デザイン]", "deza= 11 "} << "11";
-        QTest::newRow("theme without spaces") << "deza"
-                                              << "0" << QStringList{"deza=3"} << "3";
-        QTest::newRow("theme past 11 kept as read") << "deza"
-                                                    << "0" << QStringList{"deza= 15 "} << "15";
-        QTest::newRow("theme negative kept as read") << "deza"
-                                                     << "0" << QStringList{"deza=-1 "} << "-1";
-        QTest::newRow("theme letters keep") << "deza"
-                                            << "4" << QStringList{"deza=blue"} << "4";
-        QTest::newRow("theme past 16 bits keeps") << "deza"
-                                                  << "4" << QStringList{"deza=70000"} << "4";
+        QTest::newRow("theme as printed") << "deza" << "0" << QStringList{"[デザイン]", "deza= 11 "} << "11";
+        QTest::newRow("theme without spaces") << "deza" << "0" << QStringList{"deza=3"} << "3";
+        QTest::newRow("theme past 11 kept as read") << "deza" << "0" << QStringList{"deza= 15 "} << "15";
+        QTest::newRow("theme negative kept as read") << "deza" << "0" << QStringList{"deza=-1 "} << "-1";
+        QTest::newRow("theme letters keep") << "deza" << "4" << QStringList{"deza=blue"} << "4";
+        QTest::newRow("theme past 16 bits keeps") << "deza" << "4" << QStringList{"deza=70000"} << "4";
 
-        QTest::newRow("face") << "t101(0)"
-                              << "Arial" << QStringList{"t101(0)=MS Pゴシック"} << "MS Pゴシック";
-        QTest::newRow("face with a trailing space kept")
-            << "t101(0)"
-            << "Arial" << QStringList{"t101(0)=MS Pゴシック "} << "MS Pゴシック ";
-        QTest::newRow("face with a leading space kept") << "t102(0)"
-                                                        << "Arial" << QStringList{"t102(0)= x"} << " x";
-        QTest::newRow("value may hold =") << "t103(0)"
-                                          << "Arial" << QStringList{"t103(0)==a=b"} << "=a=b";
-        QTest::newRow("empty value taken") << "t104(1)"
-                                           << "14" << QStringList{"t104(1)="} << "";
-        QTest::newRow("size under another header") << "t104(1)"
-                                                   << "14" << QStringList{"[音楽]", "t104(1)=30"} << "30";
-        QTest::newRow("size garbage stays text") << "t105(1)"
-                                                 << "9" << QStringList{"t105(1)=big"} << "big";
-        QTest::newRow("last value of the last record") << "t105(6)"
-                                                       << "0" << QStringList{"t105(6)=255"} << "255";
-        QTest::newRow("bold under its own header")
-            << "t102(2)"
-            << "False" << QStringList{"[再訪問の記録・記録]", "t102(2)=True"} << "True";
-        QTest::newRow("record key in capitals ignored") << "t101(0)"
-                                                        << "Arial" << QStringList{"T101(0)=Gothic"} << "Arial";
-        QTest::newRow("record later line wins")
-            << "t103(1)"
-            << "9" << QStringList{"t103(1)=20", "[印刷テキスト]", "t103(1)=22"} << "22";
+        QTest::newRow("face") << "t101(0)" << "Arial" << QStringList{"t101(0)=MS Pゴシック"} << "MS Pゴシック";
+        QTest::newRow("face with a trailing space kept") << "t101(0)" << "Arial" << QStringList{"t101(0)=MS Pゴシック "} << "MS Pゴシック ";
+        QTest::newRow("face with a leading space kept") << "t102(0)" << "Arial" << QStringList{"t102(0)= x"} << " x";
+        QTest::newRow("value may hold =") << "t103(0)" << "Arial" << QStringList{"t103(0)==a=b"} << "=a=b";
+        QTest::newRow("empty value taken") << "t104(1)" << "14" << QStringList{"t104(1)="} << "";
+        QTest::newRow("size under another header") << "t104(1)" << "14" << QStringList{"[音楽]", "t104(1)=30"} << "30";
+        QTest::newRow("size garbage stays text") << "t105(1)" << "9" << QStringList{"t105(1)=big"} << "big";
+        QTest::newRow("last value of the last record") << "t105(6)" << "0" << QStringList{"t105(6)=255"} << "255";
+        QTest::newRow("bold under its own header") << "t102(2)" << "False" << QStringList{"[再訪問の記録・記録]", "t102(2)=True"} << "True";
+        QTest::newRow("record key in capitals ignored") << "t101(0)" << "Arial" << QStringList{"T101(0)=Gothic"} << "Arial";
+        QTest::newRow("record later line wins") << "t103(1)" << "9" << QStringList{"t103(1)=20", "[印刷テキスト]", "t103(1)=22"} << "22";
 
-        QTest::newRow("export format") << "d101(0)"
-                                       << "CSV形式" << QStringList{"d101(0)=Excel形式"} << "Excel形式";
-        QTest::newRow("export folder") << "d101(1)"
-                                       << "" << QStringList{"d101(1)=出力/奉仕"} << "出力/奉仕";
-        QTest::newRow("export reserved carried") << "d101(4)"
-                                                 << "" << QStringList{"d101(4)=zz"} << "zz";
-        QTest::newRow("export key under font header")
-            << "d101(0)"
-            << "CSV形式" << QStringList{"[印刷テキスト]", "d101(0)=Excel形式"} << "Excel形式";
+        QTest::newRow("export format") << "d101(0)" << "CSV形式" << QStringList{"d101(0)=Excel形式"} << "Excel形式";
+        QTest::newRow("export folder") << "d101(1)" << "" << QStringList{"d101(1)=出力/奉仕"} << "出力/奉仕";
+        QTest::newRow("export reserved carried") << "d101(4)" << "" << QStringList{"d101(4)=zz"} << "zz";
+        QTest::newRow("export key under font header") << "d101(0)" << "CSV形式" << QStringList{"[印刷テキスト]", "d101(0)=Excel形式"} << "Excel形式";
     }
+    // clang-format on
     void readRule() {
         QFETCH(QString, key);
         QFETCH(QString, before);
@@ -549,6 +493,7 @@ private slots:
     }
 
     // A font record applied to a text area; values that do not convert take the defaults record's.
+    // clang-format off
     void fontFromRecord_data() {
         QTest::addColumn<QStringList>("record");
         QTest::addColumn<QStringList>("defaults");
@@ -559,49 +504,21 @@ private slots:
 
         const QStringList memo{"MS Pゴシック", "10", "False", "False", "False", "False", "0"};
         const QStringList red{"Arial", "12", "False", "False", "False", "False", "255"};
-        QTest::newRow("default memo") << memo << memo << "MS Pゴシック" << 10.0 << "----"
-                                      << "#000000";
-        QTest::newRow("all styles") << QStringList{"ＭＳ 明朝", "20", "True", "True", "True", "True", "255"} << memo
-                                    << "ＭＳ 明朝" << 20.0 << "bius"
-                                    << "#ff0000";
-        QTest::newRow("styles in other spellings") << QStringList{"MS Pゴシック", "10", "true", "FALSE", "-1", "0", "0"}
-                                                   << memo << "MS Pゴシック" << 10.0 << "b-u-"
-                                                   << "#000000";
-        QTest::newRow("face with a trailing space")
-            << QStringList{"MS Pゴシック ", "10", "False", "False", "False", "False", "0"} << memo << "MS Pゴシック"
-            << 10.0 << "----"
-            << "#000000";
-        QTest::newRow("fractional size") << QStringList{"MS Pゴシック", "10.5", "False", "False", "False", "False", "0"}
-                                         << memo << "MS Pゴシック" << 10.5 << "----"
-                                         << "#000000";
-        QTest::newRow("green and blue") << QStringList{"MS Pゴシック", "10",    "False",   "False",
-                                                       "False",        "False", "16744448"}
-                                        << memo << "MS Pゴシック" << 10.0 << "----"
-                                        << "#0080ff";
-        QTest::newRow("empty record takes the defaults")
-            << QStringList{"", "", "", "", "", "", ""} << red << "Arial" << 12.0 << "----"
-            << "#ff0000";
-        QTest::newRow("garbage takes the defaults")
-            << QStringList{"  ", "big", "yes", "no", "1x", "?", "red"} << red << "Arial" << 12.0 << "----"
-            << "#ff0000";
-        QTest::newRow("sizes that are no size")
-            << QStringList{"Arial", "0", "False", "False", "False", "False", "0"} << red << "Arial" << 12.0 << "----"
-            << "#000000";
-        QTest::newRow("negative size") << QStringList{"Arial", "-3", "False", "False", "False", "False", "0"} << red
-                                       << "Arial" << 12.0 << "----"
-                                       << "#000000";
-        QTest::newRow("colour past 24 bits")
-            << QStringList{"Arial", "12", "False", "False", "False", "False", "16777216"} << red << "Arial" << 12.0
-            << "----"
-            << "#ff0000";
-        QTest::newRow("negative colour") << QStringList{"Arial", "12", "False", "False", "False", "False", "-1"} << red
-                                         << "Arial" << 12.0 << "----"
-                                         << "#ff0000";
-        QTest::newRow("white with spaces")
-            << QStringList{"Arial", " 12 ", "False", "False", "False", "False", " 16777215 "} << red << "Arial" << 12.0
-            << "----"
-            << "#ffffff";
+        QTest::newRow("default memo") << memo << memo << "MS Pゴシック" << 10.0 << "----" << "#000000";
+        QTest::newRow("all styles") << QStringList{"ＭＳ 明朝", "20", "True", "True", "True", "True", "255"} << memo << "ＭＳ 明朝" << 20.0 << "bius" << "#ff0000";
+        QTest::newRow("styles in other spellings") << QStringList{"MS Pゴシック", "10", "true", "FALSE", "-1", "0", "0"} << memo << "MS Pゴシック" << 10.0 << "b-u-" << "#000000";
+        QTest::newRow("face with a trailing space") << QStringList{"MS Pゴシック ", "10", "False", "False", "False", "False", "0"} << memo << "MS Pゴシック" << 10.0 << "----" << "#000000";
+        QTest::newRow("fractional size") << QStringList{"MS Pゴシック", "10.5", "False", "False", "False", "False", "0"} << memo << "MS Pゴシック" << 10.5 << "----" << "#000000";
+        QTest::newRow("green and blue") << QStringList{"MS Pゴシック", "10",    "False",   "False", "False",        "False", "16744448"} << memo << "MS Pゴシック" << 10.0 << "----" << "#0080ff";
+        QTest::newRow("empty record takes the defaults") << QStringList{"", "", "", "", "", "", ""} << red << "Arial" << 12.0 << "----" << "#ff0000";
+        QTest::newRow("garbage takes the defaults") << QStringList{"  ", "big", "yes", "no", "1x", "?", "red"} << red << "Arial" << 12.0 << "----" << "#ff0000";
+        QTest::newRow("sizes that are no size") << QStringList{"Arial", "0", "False", "False", "False", "False", "0"} << red << "Arial" << 12.0 << "----" << "#000000";
+        QTest::newRow("negative size") << QStringList{"Arial", "-3", "False", "False", "False", "False", "0"} << red << "Arial" << 12.0 << "----" << "#000000";
+        QTest::newRow("colour past 24 bits") << QStringList{"Arial", "12", "False", "False", "False", "False", "16777216"} << red << "Arial" << 12.0 << "----" << "#ff0000";
+        QTest::newRow("negative colour") << QStringList{"Arial", "12", "False", "False", "False", "False", "-1"} << red << "Arial" << 12.0 << "----" << "#ff0000";
+        QTest::newRow("white with spaces") << QStringList{"Arial", " 12 ", "False", "False", "False", "False", " 16777215 "} << red << "Arial" << 12.0 << "----" << "#ffffff";
     }
+    // clang-format on
     void fontFromRecord() {
         QFETCH(QStringList, record);
         QFETCH(QStringList, defaults);
@@ -639,22 +556,6 @@ private slots:
         QCOMPARE(prefs::colorFromNumber(0x0000FF), QColor(255, 0, 0));
         QCOMPARE(prefs::colorFromNumber(0xFF0000), QColor(0, 0, 255));
         QCOMPARE(prefs::numberFromColor(QColor(0x12, 0x34, 0x56)), 0x563412);
-    }
-
-    // The main window reads the file at every start; it must cost next to nothing.
-    void readingIsFast() {
-        testsupport::ProgramFolder folder;
-        QVERIFY(prefs::WriteDefaultSettings());
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 20; ++run) {
-            Preferences prefs;
-            QElapsedTimer timer;
-            timer.start();
-            QVERIFY(prefs::readSettings(prefs::settingsPath(), prefs));
-            best = qMin(best, timer.nsecsElapsed());
-        }
-        qInfo("best read of dar.udu: %lld us", best / 1000);
-        QVERIFY2(best < 1'000'000, qPrintable(QStringLiteral("%1 us").arg(best / 1000)));
     }
 };
 

@@ -11,49 +11,24 @@ using namespace service;
 class EntryRulesTest : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void timeBoxes_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QString>("expectedHours");
         QTest::addColumn<QString>("expectedMinutes");
-        QTest::newRow("24 hours stay") << 0 << "24"
-                                       << "0"
-                                       << "24"
-                                       << "0";
-        QTest::newRow("25 hours reset") << 0 << "25"
-                                        << "0"
-                                        << "0"
-                                        << "0";
-        QTest::newRow("60 minutes stay") << 1 << "2"
-                                         << "60"
-                                         << "2"
-                                         << "60";
-        QTest::newRow("61 minutes reset") << 1 << "2"
-                                          << "61"
-                                          << "2"
-                                          << "0";
-        QTest::newRow("a third digit resets") << 0 << "123"
-                                              << "5"
-                                              << "0"
-                                              << "5";
-        QTest::newRow("letters reset") << 1 << "3"
-                                       << "ab"
-                                       << "3"
-                                       << "0";
-        QTest::newRow("an emptied box holds 0") << 0 << ""
-                                                << "15"
-                                                << "0"
-                                                << "15";
-        QTest::newRow("a sign is no digit") << 0 << "-1"
-                                            << "0"
-                                            << "0"
-                                            << "0";
-        QTest::newRow("a decimal point is no digit") << 1 << "1"
-                                                     << "1."
-                                                     << "1"
-                                                     << "0";
+        QTest::newRow("24 hours stay") << 0 << "24" << "0" << "24" << "0";
+        QTest::newRow("25 hours reset") << 0 << "25" << "0" << "0" << "0";
+        QTest::newRow("60 minutes stay") << 1 << "2" << "60" << "2" << "60";
+        QTest::newRow("61 minutes reset") << 1 << "2" << "61" << "2" << "0";
+        QTest::newRow("a third digit resets") << 0 << "123" << "5" << "0" << "5";
+        QTest::newRow("letters reset") << 1 << "3" << "ab" << "3" << "0";
+        QTest::newRow("an emptied box holds 0") << 0 << "" << "15" << "0" << "15";
+        QTest::newRow("a sign is no digit") << 0 << "-1" << "0" << "0" << "0";
+        QTest::newRow("a decimal point is no digit") << 1 << "1" << "1." << "1" << "0";
     }
+    // clang-format on
     void timeBoxes() {
         QFETCH(int, index);
         QFETCH(QString, hours);
@@ -65,20 +40,17 @@ private slots:
         QCOMPARE(checked.minutes, expectedMinutes);
     }
 
+    // clang-format off
     void countsAndMemo_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("count");
-        QTest::newRow("two digits") << "99"
-                                    << "99";
-        QTest::newRow("a third digit") << "100"
-                                       << "0";
-        QTest::newRow("letters") << "x"
-                                 << "0";
-        QTest::newRow("empty") << ""
-                               << "0";
-        QTest::newRow("00 is kept as typed") << "00"
-                                             << "00";
+        QTest::newRow("two digits") << "99" << "99";
+        QTest::newRow("a third digit") << "100" << "0";
+        QTest::newRow("letters") << "x" << "0";
+        QTest::newRow("empty") << "" << "0";
+        QTest::newRow("00 is kept as typed") << "00" << "00";
     }
+    // clang-format on
     void countsAndMemo() {
         QFETCH(QString, typed);
         QFETCH(QString, count);
@@ -92,24 +64,18 @@ private slots:
         QCOMPARE(normaliseDigits(QStringLiteral("a１")), QStringLiteral("a1"));
     }
 
+    // clang-format off
     void emptyDay_data() {
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QString>("books");
         QTest::addColumn<QString>("memo");
         QTest::addColumn<bool>("empty");
-        QTest::newRow("all defaults") << "0"
-                                      << "0"
-                                      << " " << true;
-        QTest::newRow("books 00") << "0"
-                                  << "00"
-                                  << " " << false;
-        QTest::newRow("a memo of two spaces") << "0"
-                                              << "0"
-                                              << "  " << false;
-        QTest::newRow("some minutes") << "15"
-                                      << "0"
-                                      << " " << false;
+        QTest::newRow("all defaults") << "0" << "0" << " " << true;
+        QTest::newRow("books 00") << "0" << "00" << " " << false;
+        QTest::newRow("a memo of two spaces") << "0" << "0" << "  " << false;
+        QTest::newRow("some minutes") << "15" << "0" << " " << false;
     }
+    // clang-format on
     void emptyDay() {
         QFETCH(QString, minutes);
         QFETCH(QString, books);

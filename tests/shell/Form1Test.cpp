@@ -172,25 +172,20 @@ private slots:
         QCOMPARE(s.box(2)->text(), QStringLiteral("1"));
     }
 
+    // clang-format off
     void typedValuesAreCheckedAtOnce_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("24 hours") << 0 << "24"
-                                  << "24";
-        QTest::newRow("25 hours") << 0 << "25"
-                                  << "0";
-        QTest::newRow("60 minutes") << 1 << "60"
-                                    << "60";
-        QTest::newRow("61 minutes") << 1 << "61"
-                                    << "0";
-        QTest::newRow("a third digit") << 2 << "123"
-                                       << "0";
-        QTest::newRow("letters") << 5 << "ab"
-                                 << "0";
-        QTest::newRow("the 0 is replaced by the first key") << 3 << "7"
-                                                            << "7";
+        QTest::newRow("24 hours") << 0 << "24" << "24";
+        QTest::newRow("25 hours") << 0 << "25" << "0";
+        QTest::newRow("60 minutes") << 1 << "60" << "60";
+        QTest::newRow("61 minutes") << 1 << "61" << "0";
+        QTest::newRow("a third digit") << 2 << "123" << "0";
+        QTest::newRow("letters") << 5 << "ab" << "0";
+        QTest::newRow("the 0 is replaced by the first key") << 3 << "7" << "7";
     }
+    // clang-format on
     void typedValuesAreCheckedAtOnce() {
         QFETCH(int, index);
         QFETCH(QString, keys);
@@ -357,15 +352,16 @@ private slots:
     }
 
     // The selected day stays a date of the month shown, and no row is ever made for a date that does not exist.
+    // clang-format off
     void theSelectedDayIsAlwaysARealDate_data() {
         QTest::addColumn<QDate>("from");
         QTest::addColumn<int>("arrow");
         QTest::addColumn<QString>("caption");
         QTest::newRow("31 October to November") << QDate(2004, 10, 31) << 1 << "2004年11月30日（火）の奉仕記録";
-        QTest::newRow("30 January to February of a leap year")
-            << QDate(2004, 1, 30) << 1 << "2004年2月29日（日）の奉仕記録";
+        QTest::newRow("30 January to February of a leap year") << QDate(2004, 1, 30) << 1 << "2004年2月29日（日）の奉仕記録";
         QTest::newRow("29 March back to February") << QDate(2005, 3, 29) << -1 << "2005年2月28日（月）の奉仕記録";
     }
+    // clang-format on
     void theSelectedDayIsAlwaysARealDate() {
         QFETCH(QDate, from);
         QFETCH(int, arrow);

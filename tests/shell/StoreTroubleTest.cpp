@@ -173,18 +173,16 @@ private slots:
     }
 
     // Files that fail a check at start are named for what is wrong with them and left as they were.
+    // clang-format off
     void troubleAtStartIsToldAndTheFileLeftAsItWas_data() {
         QTest::addColumn<QString>("trouble");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a damaged page") << "page"
-                                        << "データが壊れているようです。";
-        QTest::newRow("two tables missing") << "tables"
-                                            << "データが壊れているようです。";
-        QTest::newRow("a field missing") << "field"
-                                         << "データが壊れているようです。";
-        QTest::newRow("locked by another program") << "lock"
-                                                   << "他のプログラムが使用しているため";
+        QTest::newRow("a damaged page") << "page" << "データが壊れているようです。";
+        QTest::newRow("two tables missing") << "tables" << "データが壊れているようです。";
+        QTest::newRow("a field missing") << "field" << "データが壊れているようです。";
+        QTest::newRow("locked by another program") << "lock" << "他のプログラムが使用しているため";
     }
+    // clang-format on
     void troubleAtStartIsToldAndTheFileLeftAsItWas() {
         QFETCH(QString, trouble);
         QFETCH(QString, expected);

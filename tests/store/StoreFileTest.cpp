@@ -97,20 +97,20 @@ QString writerMemo(int i) {
 class StoreFileTest : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void refreshFailsWithoutTouchingTheFile_data() {
         QTest::addColumn<QByteArray>("content"); // of the file before the refresh; "partial" makes one table
         QTest::addColumn<QString>("source");
         QTest::addColumn<int>("error"); // -1: any engine error
-        QTest::newRow("table missing from a partly made file")
-            << QByteArray("partial") << "区域" << int(store::ErrNoSuchTable);
-        QTest::newRow("query of a missing table")
-            << QByteArray("partial") << "SELECT * FROM 区域 WHERE 番号1 = ?" << int(store::ErrNoSuchTable);
+        QTest::newRow("table missing from a partly made file") << QByteArray("partial") << "区域" << int(store::ErrNoSuchTable);
+        QTest::newRow("query of a missing table") << QByteArray("partial") << "SELECT * FROM 区域 WHERE 番号1 = ?" << int(store::ErrNoSuchTable);
         QTest::newRow("name of no table") << QByteArray("partial") << "存在しない表" << int(store::ErrNoSuchTable);
         QTest::newRow("broken query") << QByteArray("partial") << "SELECT * FROM 奉仕の記録 WHERE" << -1;
         QTest::newRow("empty file") << QByteArray() << "奉仕の記録" << int(store::ErrNoSuchTable);
         QTest::newRow("not a database") << QByteArray(8192, 'z') << "奉仕の記録" << -1;
         QTest::newRow("missing file") << QByteArray("none") << "奉仕の記録" << int(store::ErrFileNotFound);
     }
+    // clang-format on
     void refreshFailsWithoutTouchingTheFile() {
         QFETCH(QByteArray, content);
         QFETCH(QString, source);

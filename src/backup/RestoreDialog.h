@@ -1,0 +1,33 @@
+#pragma once
+
+#include "backup/Backups.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace backup {
+
+// "バックアップから復元": the backups, newest first, each with its date and time and the number of days,
+// visits, persons and quotes it holds. Restore asks the main window to put the chosen one back; the dialog
+// itself changes nothing.
+class RestoreDialog : public QDialog {
+    Q_OBJECT
+public:
+    RestoreDialog(const std::vector<Backups::Entry>& backups, QWidget* parent = nullptr);
+
+    // The backup chosen when the dialog was accepted.
+    QString chosenBackup() const;
+
+    QTableWidget* BackupList = nullptr;
+    QPushButton* RestoreButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    QLabel* NoBackups = nullptr;
+
+private:
+    std::vector<Backups::Entry> m_backups;
+};
+
+} // namespace backup

@@ -1,0 +1,96 @@
+#include "review/PaceChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace review {
+
+namespace {
+const QStringList MonthNames{"9月", "10月", "11月", "12月", "1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月"};
+constexpr int SummaryHeight = 28;
+} // namespace
+
+PaceChart::PaceChart(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PaceChart"));
+    m_view = new QChartView(this);
+    m_view->setObjectName(QStringLiteral("PaceChartView"));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    PaceSummary = new QLabel(this);
+    PaceSummary->setObjectName(QStringLiteral("PaceSummary"));
+    PaceSummary->setAlignment(Qt::AlignCenter);
+    QFont bold = PaceSummary->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() + 1);
+    PaceSummary->setFont(bold);
+}
+
+void PaceChart::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_view->setGeometry(0, 0, width(), std::max(0, height() - SummaryHeight));
+    PaceSummary->setGeometry(0, height() - SummaryHeight, width(), SummaryHeight);
+}
+
+void PaceChart::show(int serviceYear, const service::Pace& pace) {
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("%1奉仕年度（%2年9月－%1年8月）").arg(serviceYear).arg(serviceYear - 1));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    auto* monthly = new QBarSet(QStringLiteral("月の時間"));
+    monthly->setColor(QColor(120, 170, 225));
+    monthly->setSelectedColor(QColor(240, 150, 60));
+    for (int m = 0; m < 12; ++m)
+        *monthly << (m < pace.monthsShown ? pace.hours[m] : 0.0);
+    if (pace.currentMonth >= 0)
+        monthly->selectBar(pace.currentMonth);
+    auto* bars = new QBarSeries;
+    bars->append(monthly);
+
+    auto* soFar = new QLineSeries;
+    soFar->setName(QStringLiteral("累計"));
+    soFar->setPen(QPen(QColor(30, 80, 160), 2.5));
+    for (int m = 0; m < pace.monthsShown; ++m)
+        soFar->append(m, pace.cumulative[m]);
+    auto* goalLine = new QLineSeries;
+    goalLine->setName(QStringLiteral("目標のペース"));
+    goalLine->setPen(QPen(QColor(200, 60, 60), 2, Qt::DashLine));
+    if (pace.goal > 0)
+        for (int m = 0; m < 12; ++m)
+            goalLine->append(m, pace.goalPace[m]);
+
+    chart->addSeries(bars);
+    chart->addSeries(soFar);
+    chart->addSeries(goalLine);
+    auto* months = new QBarCategoryAxis;
+    QStringList names = MonthNames;
+    if (pace.currentMonth >= 0)
+        names[pace.currentMonth] = QStringLiteral("▼") + names[pace.currentMonth];
+    months->append(names);
+    auto* hours = new QValueAxis;
+    hours->setTitleText(QStringLiteral("時間"));
+    hours->setLabelFormat(QStringLiteral("%d"));
+    double top = std::max({double(pace.goal), pace.cumulative[11], 10.0});
+    for (int m = 0; m < 12; ++m)
+        top = std::max(top, pace.cumulative[m]);
+    hours->setRange(0, top * 1.05);
+    hours->applyNiceNumbers();
+    chart->addAxis(months, Qt::AlignBottom);
+    chart->addAxis(hours, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(months);
+        series->attachAxis(hours);
+    }
+
+    QChart* old = m_view->chart();
+    m_view->setChart(chart);
+    delete old;
+    PaceSummary->setText(service::paceSummary(pace));
+}
+
+} // namespace review
