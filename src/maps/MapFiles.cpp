@@ -2,6 +2,8 @@
 
 #include "maps/MapRules.h"
 #include "platform/ProgramFolder.h"
+#include "store/DirectUse.h"
+#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +27,23 @@ QString findMapFile(const QString& name) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return platform::joinPath(folder, entry);
     return QString();
+}
+
+QString territoryPictureName(const QString& databasePath, const QString& number) {
+    if (isNoText(number))
+        return QString();
+    const QString byNumber = number + QStringLiteral(".jpg");
+    try {
+        const std::vector<QVariantList> rows = store::selectRows(
+            databasePath, QStringLiteral("SELECT 番号1, ファイル FROM 区域 WHERE 番号1 = ? ORDER BY ID LIMIT 1"),
+            {number});
+        if (rows.empty())
+            return byNumber;
+        return territoryFileName(rows.front().value(0), rows.front().value(1));
+    } catch (const store::StoreError&) {
+        // Nothing is said: the map view is a help, and the number's own picture is the likeliest one.
+        return byNumber;
+    }
 }
 
 namespace {

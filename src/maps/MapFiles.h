@@ -17,6 +17,12 @@ QString mapFolder();
 // whose name differs only in letter case is taken, as pictures copied from another system often differ so.
 QString findMapFile(const QString& name);
 
+// The picture of a territory number, as the return-visit notebook shows a person's territory: the file the first
+// 区域 row with that 番号1 names (its ファイル, or the number followed by ".jpg"). When no row has the number, or
+// the rows cannot be read, the number followed by ".jpg". Empty for a blank number. Look the name up with
+// findMapFile and decode it with readMapPicture.
+QString territoryPictureName(const QString& databasePath, const QString& number);
+
 // Decodes a picture for showing; a null image when the file is missing or cannot be decoded (a damaged or
 // truncated file counts as missing). Large maps are allowed: up to 1 GB decoded. Safe to call from any thread.
 QImage readMapPicture(const QString& path);
