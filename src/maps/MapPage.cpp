@@ -31,6 +31,9 @@ namespace {
 // The whole map opens this far into the picture.
 constexpr int WholeMapStartLeft = 5000;
 
+// One notch of the wheel scrolls the map this far (80 pixels).
+constexpr int WheelNotch = 1200;
+
 // The panel of buttons and coordinates, at the frame's top right (twips).
 constexpr int ToolsWidth = 2040;
 constexpr int ToolsHeight = 1860;        // with the coordinates
@@ -63,6 +66,7 @@ MapPage::MapPage(store::SharedState& state, QWidget* parent) : QFrame(parent), m
             [this](Qt::MouseButtons, qint64 x, qint64 y) { Picture8_MouseMove(x, y); });
     connect(Picture8, &MapPicture::mouseUp, this, [this](Qt::MouseButton, qint64, qint64) { Picture8_MouseUp(); });
     connect(Picture8, &MapPicture::doubleClicked, this, [this] { Picture8_DblClick(); });
+    connect(Picture8, &MapPicture::wheelTurned, this, [this](int across, int down) { Picture8_Wheel(across, down); });
 
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
@@ -412,6 +416,14 @@ void MapPage::showHand(bool closed) {
         return;
     m_closedHandShown = closed;
     Picture8->setCursor(closed ? m_closedHand : m_openHand);
+}
+
+void MapPage::Picture8_Wheel(int across, int down) {
+    // A bar that is not shown has nothing to scroll; the bars keep their values within their range.
+    if (HScroll1->isVisible() && across != 0)
+        HScroll1->setValue(HScroll1->value() - across * WheelNotch / 120);
+    if (VScroll2->isVisible() && down != 0)
+        VScroll2->setValue(VScroll2->value() - down * WheelNotch / 120);
 }
 
 void MapPage::Picture8_DblClick() {

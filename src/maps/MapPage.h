@@ -50,6 +50,8 @@ public:
     void Picture8_MouseMove(qint64 x, qint64 y);
     void Picture8_MouseUp();
     void Picture8_DblClick();
+    // The wheel scrolls the map through its bars: down (and with Shift, across).
+    void Picture8_Wheel(int across, int down);
     void HScroll1_Change();
     void VScroll2_Change();
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace maps {
@@ -71,6 +72,15 @@ void MapPicture::mouseDoubleClickEvent(QMouseEvent* e) {
     emit mouseDown(e->button(), twipsOf(e->position().x()), twipsOf(e->position().y()));
     if (e->button() == Qt::LeftButton)
         emit doubleClicked();
+}
+
+void MapPicture::wheelEvent(QWheelEvent* e) {
+    QPoint angle = e->angleDelta();
+    // With Shift held the wheel goes across, as in most programs.
+    if (e->modifiers() & Qt::ShiftModifier)
+        angle = QPoint(angle.y(), angle.x());
+    emit wheelTurned(angle.x(), angle.y());
+    e->accept();
 }
 
 } // namespace maps

@@ -31,6 +31,8 @@ signals:
     void mouseMove(Qt::MouseButtons buttons, qint64 x, qint64 y);
     void mouseUp(Qt::MouseButton button, qint64 x, qint64 y);
     void doubleClicked();
+    // The wheel turned over the picture: the angle in eighths of a degree (120 a notch), across and down.
+    void wheelTurned(int across, int down);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +40,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QImage m_picture;

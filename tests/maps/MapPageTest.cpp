@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using maps::MapPage;
 
@@ -346,6 +347,21 @@ private slots:
         hover(page->Picture8, QPoint(100, 100));
         QCOMPARE(h->value(), 5300);
 
+        // The wheel scrolls down, and across with Shift; never past the ends.
+        const auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers) {
+            QWheelEvent turn(QPointF(100, 100), page->Picture8->mapToGlobal(QPointF(100, 100)), QPoint(),
+                             QPoint(0, 120 * notches), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(page->Picture8, &turn);
+        };
+        wheel(-1, Qt::NoModifier);
+        QCOMPARE(v->value(), 150 + 1200);
+        QCOMPARE(page->Picture8->twipsTop(), -1350);
+        wheel(3, Qt::NoModifier);
+        QCOMPARE(v->value(), 0);
+        wheel(1, Qt::ShiftModifier);
+        QCOMPARE(h->value(), 5300 - 1200);
+        QCOMPARE(page->Picture8->twipsLeft(), -4100);
+
         // The bar drives the picture.
         h->setValue(h->maximum());
         QCOMPARE(page->Picture8->twipsLeft(), -h->maximum());
@@ -439,6 +455,18 @@ private slots:
                      text.toLongLong());
         } else {
             source->CancelUpdate();
+        }
+    }
+
+    void everyMapControlCarriesItsName() {
+        Maps m;
+        for (const char* name : {"Frame3(4)", "Picture8", "HScroll1", "VScroll2", "List9", "Image2(0)", "Image2(1)",
+                                 "Label20(0)", "Label20(1)", "Image6(0)", "Image6(1)", "Shape2"})
+            QVERIFY2(m.s.form.findChildren<QWidget*>(QString::fromLatin1(name)).size() == 1, name);
+        // The hand pointers are pictures of their own, never shown.
+        for (platform::ImageBox* hand : m.page()->Image6) {
+            QCOMPARE(hand->pixmap().size(), QSize(32, 32));
+            QVERIFY(hand->isHidden());
         }
     }
 
