@@ -62,8 +62,12 @@ MapPage::MapPage(store::SharedState& state, QWidget* parent) : QFrame(parent), m
     Picture8->setObjectName(QStringLiteral("Picture8"));
     connect(Picture8, &MapPicture::mouseDown, this,
             [this](Qt::MouseButton button, qint64 x, qint64 y) { Picture8_MouseDown(button, x, y); });
-    connect(Picture8, &MapPicture::mouseMove, this,
-            [this](Qt::MouseButtons, qint64 x, qint64 y) { Picture8_MouseMove(x, y); });
+    connect(Picture8, &MapPicture::mouseMove, this, [this](Qt::MouseButtons buttons, qint64 x, qint64 y) {
+        // A release the picture never saw (another window took the pointer) ends the drag all the same.
+        if (m_dragging && !(buttons & Qt::LeftButton))
+            Picture8_MouseUp();
+        Picture8_MouseMove(x, y);
+    });
     connect(Picture8, &MapPicture::mouseUp, this, [this](Qt::MouseButton, qint64, qint64) { Picture8_MouseUp(); });
     connect(Picture8, &MapPicture::doubleClicked, this, [this] { Picture8_DblClick(); });
     connect(Picture8, &MapPicture::wheelTurned, this, [this](int across, int down) { Picture8_Wheel(across, down); });

@@ -346,6 +346,12 @@ private slots:
         // Not dragging, a move only shows where the pointer is.
         hover(page->Picture8, QPoint(100, 100));
         QCOMPARE(h->value(), 5300);
+        // A drag whose release went elsewhere ends at the next move without the button.
+        QTest::mousePress(page->Picture8, Qt::LeftButton, {}, QPoint(500, 100));
+        hover(page->Picture8, QPoint(400, 100));
+        QVERIFY(!page->isDragging());
+        QCOMPARE(h->value(), 5300);
+        QTest::mouseRelease(page->Picture8, Qt::LeftButton, {}, QPoint(400, 100));
 
         // The wheel scrolls down, and across with Shift; never past the ends.
         const auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers) {
