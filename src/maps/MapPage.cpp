@@ -1,6 +1,7 @@
 #include "maps/MapPage.h"
 
 #include "binding/StoreGuard.h"
+#include "maps/HandPointers.h"
 #include "maps/MapPicture.h"
 #include "maps/MapRules.h"
 #include "platform/ImageBox.h"
@@ -45,12 +46,6 @@ constexpr int ButtonHeight = 420;
 constexpr int ButtonTops[2] = {120, 600};
 constexpr int CoordinateTops[2] = {1140, 1440};
 constexpr int CoordinateHeight = 300;
-
-QCursor handCursor(const QPixmap& picture, Qt::CursorShape fallback) {
-    if (picture.isNull())
-        return QCursor(fallback);
-    return QCursor(picture, picture.width() / 2, picture.height() / 2);
-}
 
 } // namespace
 
@@ -154,15 +149,14 @@ MapPage::MapPage(store::SharedState& state, QWidget* parent) : QFrame(parent), m
     tools->resize(px(ToolsWidth), px(ToolsHeightButtons));
 
     // The hand pointers, kept as pictures as the pointer shapes of the map.
-    static const char* const hands[2] = {":/images/hand-open.png", ":/images/hand-closed.png"};
     for (int i = 0; i < 2; ++i) {
         Image6[i] = new platform::ImageBox(this);
         Image6[i]->setObjectName(QStringLiteral("Image6(%1)").arg(i));
-        Image6[i]->setPixmap(QPixmap(QLatin1String(hands[i])));
+        Image6[i]->setPixmap(handPicture(i == 1));
         Image6[i]->hide();
     }
-    m_openHand = handCursor(Image6[0]->pixmap(), Qt::OpenHandCursor);
-    m_closedHand = handCursor(Image6[1]->pixmap(), Qt::ClosedHandCursor);
+    m_openHand = handPointer(false);
+    m_closedHand = handPointer(true);
     showHand(false);
 
     placeTools();
