@@ -8,3 +8,4 @@ mkdir -p bench-data
 ./build/bench/bench bench-data
 ./build/bench/mapsbench bench-data
 ./build/bench/backupbench bench-data
+./build/bench/prefsbench bench-data

@@ -14,8 +14,12 @@
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/TextBox.h"
 #include "platform/Twips.h"
+#include "prefs/Form3.h"
+#include "prefs/OpeningMusic.h"
 #include "prefs/Settings.h"
+#include "prefs/ThemePainter.h"
 #include "review/ReviewPage.h"
 #include "service/ServiceRecordPage.h"
 #include "shell/EditHelpMenus.h"
@@ -74,6 +78,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption);
     m_state.prefs = prefs::defaultPreferences();
+    m_music = std::make_unique<prefs::OpeningMusic>(m_state.prefs);
     m_state.Data1 = new store::RecordSource(QStringLiteral("Data1"), this);
     m_state.Data2 = new store::RecordSource(QStringLiteral("Data2"), this);
     m_state.Data3 = new store::RecordSource(QStringLiteral("Data3"), this);
@@ -126,8 +131,7 @@ void Form1::buildRegions() {
     QFont titleFont = Label1->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
-    Label1->setFont(titleFont);
-    Label1->setStyleSheet(QStringLiteral("color: rgb(20, 40, 90); background: transparent;"));
+    Label1->setFont(titleFont); // its colour comes with the theme
 
     m_service = new service::ServiceRecordPage(m_state, client);
     m_review = new review::ReviewPage(m_state, client);
@@ -220,8 +224,7 @@ void Form1::buildMenus() {
     connect(a10x[2], &QAction::triggered, this, &Form1::a103_Click);
     connect(a10x[3], &QAction::triggered, this, &Form1::a104_Click);
     connect(a10x[4], &QAction::triggered, this, &Form1::a105_Click);
-    // The properties dialog arrives with its own module; until then the item stands disabled.
-    a10x[5]->setEnabled(false);
+    connect(a10x[5], &QAction::triggered, this, &Form1::a106_Click);
     connect(a10x[6], &QAction::triggered, this, &Form1::a107_Click);
     m_editHelp = new EditHelpMenus(this);
 }
@@ -337,11 +340,56 @@ void Form1::LoadSettingsAtStart() {
     if (!notice.isEmpty())
         platform::MsgBox(notice, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
                          prefs::settingsNoticeCaption());
-    // The memo box is the text area built so far; the other notebooks apply their records as they are built.
+    applyFonts();
+    // The tune starts on a thread of its own: start-up goes on at once.
+    if (m_state.prefs.music)
+        m_music->StartOpeningMusic();
+}
+
+void Form1::applyFonts() {
+    // The memo box is the text area built so far; the other notebooks apply their records here as they are built.
     const store::Preferences defaults = prefs::defaultPreferences();
     const store::FontRecord& memo = m_state.prefs.fonts[store::MemoFont];
     m_service->applyMemoFont(prefs::fontFromRecord(memo, defaults.fonts[store::MemoFont]),
                              prefs::colorFromRecord(memo, defaults.fonts[store::MemoFont]));
+}
+
+void Form1::paintTheme() {
+    prefs::PaintTheme(m_state.prefs.theme, Picture3, Picture9, Label1);
+}
+
+void Form1::a106_Click() {
+    // The day being entered is finished first, as when the day is left; if it cannot be written the dialog does
+    // not open and what was typed stays in its boxes.
+    if (m_state.notebookShown[0]) {
+        const bool finished = binding::guarded([&] { m_service->leaveDay(); });
+        if (!finished)
+            return;
+    }
+    {
+        prefs::MainWindowLink link;
+        link.textArea = [this](int area) -> QWidget* {
+            static const char* const names[] = {"Text1(6)", "Text13", "Text14", "Text6"};
+            if (area < 0 || area > 3)
+                return nullptr;
+            if (area == store::MemoFont)
+                return m_service->Text1[6];
+            return findChild<QWidget*>(QString::fromLatin1(names[area]));
+        };
+        link.applyFonts = [this] { applyFonts(); };
+        link.paintTheme = [this] { paintTheme(); };
+        link.music = m_music.get();
+        prefs::Form3 dialog(m_state, std::move(link), this);
+        dialog.exec();
+    }
+    // The sources read the file again (an export used it too) and the day is shown again.
+    binding::guarded([&] {
+        {
+            QScopedValueRollback suppress(m_state.suppressChange, true);
+            store::openRecordSources(m_state, databasePath());
+        }
+        m_service->MarkToday(m_state.selectedDay);
+    });
 }
 
 void Form1::openRecordSources() {
@@ -355,6 +403,7 @@ void Form1::openRecordSources() {
 }
 
 void Form1::Form_Activate() {
+    paintTheme();
     if (m_state.notebookShown[0]) {
         setTitle(notebookTitle(0));
         m_service->focusHoursBox();
@@ -381,6 +430,8 @@ bool Form1::Form_Unload() {
             platform::MsgAnswer::Yes)
             return false;
     }
+    // 2. The tune stops.
+    m_music->stopAtShutdown();
     // 3. The sources let go of the file; what could not be saved is given up, as the user chose.
     for (store::RecordSource* source : sources)
         source->Discard();
@@ -486,6 +537,8 @@ void Form1::changeEvent(QEvent* event) {
     if (isActiveWindow()) {
         if (!m_activatedOnce || m_leftForOwnWindow)
             Form_Activate();
+        else
+            paintTheme();
         m_activatedOnce = true;
         m_leftForOwnWindow = false;
     } else {
@@ -516,6 +569,7 @@ void Form1::Form_Resize() {
     // The map notebook fills the window; a maximise the window manager carries out later lands here.
     if (Frame3[4]->isVisible())
         fitMapNotebook();
+    paintTheme();
 }
 
 void Form1::fitMapFrame() {

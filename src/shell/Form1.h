@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -28,6 +29,9 @@ class ReviewPage;
 }
 namespace maps {
 class MapPage;
+}
+namespace prefs {
+class OpeningMusic;
 }
 
 namespace shell {
@@ -65,11 +69,17 @@ public:
     void a103_Click();
     void a104_Click();
     void a105_Click();
+    void a106_Click();
     void a107_Click();
     void a108_Click();
     // Puts a backup back in place of the database, after asking and after backing up the records as they
     // are; the notebook shows today's day afterwards. False when nothing was restored.
     bool restoreBackup(const QString& backupPath);
+    // The font records of the preferences on every text area they serve, at start and when the properties
+    // dialog is confirmed.
+    void applyFonts();
+    // The side bar, the title strip and the title in the theme of the preferences.
+    void paintTheme();
 
     store::SharedState& state() { return m_state; }
     service::ServiceRecordPage* servicePage() const { return m_service; }
@@ -123,6 +133,7 @@ private:
     review::ReviewPage* m_review = nullptr;
     maps::MapPage* m_maps = nullptr;
     EditHelpMenus* m_editHelp = nullptr;
+    std::unique_ptr<prefs::OpeningMusic> m_music;
     bool m_unloaded = false;
     bool m_activatedOnce = false;
     bool m_leftForOwnWindow = false;

@@ -292,10 +292,13 @@ private slots:
                 runDayEditor(db.path, fds[1], reported + 1);
             }
             ::close(fds[1]);
-            ::usleep(random.bounded(200, 15000));
+            // Killed a random while after a random number of saved edits, however slow the machine is.
+            int n = 0;
+            for (int edits = int(random.bounded(1, 6)); edits > 0 && ::read(fds[0], &n, sizeof n) == sizeof n; --edits)
+                reported = n;
+            ::usleep(random.bounded(0, 3000));
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
-            int n = 0;
             while (::read(fds[0], &n, sizeof n) == sizeof n)
                 reported = n;
             ::close(fds[0]);
