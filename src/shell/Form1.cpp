@@ -31,6 +31,7 @@
 #include "store/Schema.h"
 #include "store/StartupCheck.h"
 #include "store/StoreError.h"
+#include "visits/ReturnVisitPage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -134,11 +135,12 @@ void Form1::buildRegions() {
     Label1->setFont(titleFont); // its colour comes with the theme
 
     m_service = new service::ServiceRecordPage(m_state, client);
+    m_visits = new visits::ReturnVisitPage(m_state, client);
     m_review = new review::ReviewPage(m_state, client);
     m_maps = new maps::MapPage(m_state, client);
     connect(m_maps, &maps::MapPage::titleChanged, this, [this](const QString& title) { setTitle(title); });
     connect(m_maps, &maps::MapPage::mapIndexRequested, this, [this] { Image1_Click(5); });
-    Frame3 = {m_service, new QFrame(client), m_review, new QFrame(client), m_maps};
+    Frame3 = {m_service, m_visits, m_review, new QFrame(client), m_maps};
     for (int i = 0; i < 5; ++i) {
         Frame3[i]->setObjectName(QStringLiteral("Frame3(%1)").arg(i));
         Frame3[i]->setGeometry(twRect(1440, 960, 9375, 6495));
@@ -261,6 +263,7 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     m_state.selectedMonth = today.month();
     m_state.selectedDay = today.day();
     m_state.todayText = today.toString(QStringLiteral("yyyy/MM/dd"));
+    m_visits->setVisitDate(today);
 
     // 5. A first start creates the database with today's row.
     if (path.isEmpty() || !QFileInfo::exists(path)) {
@@ -347,11 +350,18 @@ void Form1::LoadSettingsAtStart() {
 }
 
 void Form1::applyFonts() {
-    // The memo box is the text area built so far; the other notebooks apply their records here as they are built.
+    // The memo box, the two visit-text and the two notes boxes; the quote notebook applies its record here when
+    // it is built.
     const store::Preferences defaults = prefs::defaultPreferences();
     const store::FontRecord& memo = m_state.prefs.fonts[store::MemoFont];
     m_service->applyMemoFont(prefs::fontFromRecord(memo, defaults.fonts[store::MemoFont]),
                              prefs::colorFromRecord(memo, defaults.fonts[store::MemoFont]));
+    const store::FontRecord& log = m_state.prefs.fonts[store::VisitLogFont];
+    const store::FontRecord& info = m_state.prefs.fonts[store::VisitInfoFont];
+    m_visits->applyFonts(prefs::fontFromRecord(log, defaults.fonts[store::VisitLogFont]),
+                         prefs::colorFromRecord(log, defaults.fonts[store::VisitLogFont]),
+                         prefs::fontFromRecord(info, defaults.fonts[store::VisitInfoFont]),
+                         prefs::colorFromRecord(info, defaults.fonts[store::VisitInfoFont]));
 }
 
 void Form1::paintTheme() {
@@ -648,6 +658,7 @@ void Form1::Image1_Click(int index) {
         case 1:
             restoreFromMaximised();
             setTitle(notebookTitle(1));
+            m_visits->openNotebook();
             Image3[1]->show();
             Frame3[1]->show();
             break;

@@ -30,6 +30,9 @@ class ReviewPage;
 namespace maps {
 class MapPage;
 }
+namespace visits {
+class ReturnVisitPage;
+}
 namespace prefs {
 class OpeningMusic;
 }
@@ -86,6 +89,7 @@ public:
     review::ReviewPage* reviewPage() const { return m_review; }
     maps::MapPage* mapPage() const { return m_maps; }
     EditHelpMenus* editHelpMenus() const { return m_editHelp; }
+    visits::ReturnVisitPage* visitsPage() const { return m_visits; }
     QString databasePath() const;
 
     platform::Panel* Frame1 = nullptr;
@@ -133,6 +137,7 @@ private:
     review::ReviewPage* m_review = nullptr;
     maps::MapPage* m_maps = nullptr;
     EditHelpMenus* m_editHelp = nullptr;
+    visits::ReturnVisitPage* m_visits = nullptr;
     std::unique_ptr<prefs::OpeningMusic> m_music;
     bool m_unloaded = false;
     bool m_activatedOnce = false;

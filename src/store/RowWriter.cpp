@@ -7,7 +7,7 @@
 
 namespace store {
 
-RowWrite insertTableRow(Database& db, const TableDef& table, const std::vector<FieldValue>& values) {
+qlonglong insertRowNow(Database& db, const TableDef& table, const std::vector<FieldValue>& values) {
     QStringList names;
     QStringList marks;
     QVariantList bound;
@@ -20,20 +20,14 @@ RowWrite insertTableRow(Database& db, const TableDef& table, const std::vector<F
         names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(table.name))
                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                               .arg(quotedName(table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    RowWrite result;
-    result.written = db.write([&] {
-        QSqlQuery& insert = db.statement(sql);
-        db.execute(insert, bound);
-        result.id = insert.lastInsertId().toLongLong();
-    });
-    return result;
+    QSqlQuery& insert = db.statement(sql);
+    db.execute(insert, bound);
+    return insert.lastInsertId().toLongLong();
 }
 
-RowWrite updateTableRow(Database& db, const TableDef& table, const QVariant& id,
-                        const std::vector<FieldValue>& values) {
-    RowWrite result;
+bool updateRowNow(Database& db, const TableDef& table, const QVariant& id, const std::vector<FieldValue>& values) {
     if (values.empty())
-        return result;
+        return true;
     QStringList sets;
     QVariantList bound;
     for (const FieldValue& v : values) {
@@ -43,11 +37,23 @@ RowWrite updateTableRow(Database& db, const TableDef& table, const QVariant& id,
     bound << id;
     const QString sql =
         QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?").arg(quotedName(table.name), sets.join(QLatin1Char(',')));
-    result.written = db.write([&] {
-        QSqlQuery& update = db.statement(sql);
-        db.execute(update, bound);
-        result.found = update.numRowsAffected() > 0;
-    });
+    QSqlQuery& update = db.statement(sql);
+    db.execute(update, bound);
+    return update.numRowsAffected() > 0;
+}
+
+RowWrite insertTableRow(Database& db, const TableDef& table, const std::vector<FieldValue>& values) {
+    RowWrite result;
+    result.written = db.write([&] { result.id = insertRowNow(db, table, values); });
+    return result;
+}
+
+RowWrite updateTableRow(Database& db, const TableDef& table, const QVariant& id,
+                        const std::vector<FieldValue>& values) {
+    RowWrite result;
+    if (values.empty())
+        return result;
+    result.written = db.write([&] { result.found = updateRowNow(db, table, id, values); });
     return result;
 }
 

@@ -27,4 +27,9 @@ RowWrite insertTableRow(Database& db, const TableDef& table, const std::vector<F
 RowWrite updateTableRow(Database& db, const TableDef& table, const QVariant& id, const std::vector<FieldValue>& values);
 RowWrite deleteTableRow(Database& db, const TableDef& table, const QVariant& id);
 
+// The same statements without a transaction of their own, for a caller that joins several row writes into one
+// (inside Database::write). insertRowNow returns the new ID; updateRowNow whether the row was still there.
+qlonglong insertRowNow(Database& db, const TableDef& table, const std::vector<FieldValue>& values);
+bool updateRowNow(Database& db, const TableDef& table, const QVariant& id, const std::vector<FieldValue>& values);
+
 } // namespace store
