@@ -475,7 +475,9 @@ void ReturnVisitPage::List8_Click(int index) {
     // missing picture, or one that cannot be decoded, leaves the view as it was and says nothing.
     if (index != 0)
         return;
-    const QString name = maps::territoryPictureName(databasePath(), listText(0));
+    // The entry clicked: a mouse press makes it current before it is selected.
+    const QListWidgetItem* chosen = List8[0]->currentItem();
+    const QString name = maps::territoryPictureName(databasePath(), chosen ? chosen->text() : QString());
     const QImage picture = maps::readMapPicture(maps::findMapFile(name));
     if (picture.isNull())
         return;

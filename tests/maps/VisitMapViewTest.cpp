@@ -41,10 +41,14 @@ struct View {
     visits::ReturnVisitPage* page() { return s.form.visitsPage(); }
     platform::PictureBox* view() { return page()->Picture6; }
     QSize shown() { return view()->picture().size(); }
+    // Clicks a territory number in List8(0), as the mouse does.
     void chooseTerritory(const QString& number) {
-        const QList<QListWidgetItem*> found = page()->List8[0]->findItems(number, Qt::MatchExactly);
+        platform::ListBox* list = page()->List8[0];
+        const QList<QListWidgetItem*> found = list->findItems(number, Qt::MatchExactly);
         QVERIFY2(!found.isEmpty(), qPrintable(number));
-        page()->List8[0]->choose(page()->List8[0]->row(found.front()));
+        list->scrollToItem(found.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+        QCOMPARE(list->currentItem(), found.front());
     }
     // The pointer, with the button down, at a point of the frame.
     void dragTo(const QPoint& inFrame) { QTest::mouseMove(view(), view()->mapFrom(page()->Frame7, inFrame)); }
