@@ -132,7 +132,11 @@ void writeVisit(const QString& path, const VisitEntry& e, bool addRows) {
                                                            {QStringLiteral("番号2"), e.region},
                                                            {QStringLiteral("情報"), e.info}};
     if (const auto row = personOf(path, e.name)) {
-        changes.push_back({store::PersonTable, row->id, person});
+        // The form has no way to choose a region number: one stored (in the correction grid) is kept.
+        std::vector<std::pair<QString, QVariant>> update = person;
+        if (e.region.trimmed().isEmpty())
+            std::erase_if(update, [](const auto& field) { return field.first == QStringLiteral("番号2"); });
+        changes.push_back({store::PersonTable, row->id, update});
     } else if (addRows) {
         store::RowChange add{store::PersonTable, 0, {{QStringLiteral("氏名"), e.name}}};
         add.fields.insert(add.fields.end(), person.begin(), person.end());

@@ -239,6 +239,18 @@ private slots:
         QCOMPARE(p->Text16->text(), QStringLiteral("前回の話。今日は聖書を読んだ"));
     }
 
+    // The form cannot choose a region number, so writing a visit keeps the one stored for the person.
+    void aStoredRegionNumberIsKept() {
+        VisitsStarted s;
+        s.addMap(QStringLiteral("7"));
+        s.addPerson(QStringLiteral("木村"), QStringLiteral("京都市"), QStringLiteral("7"), QStringLiteral("3-2"),
+                    QStringLiteral("朝は不在"));
+        s.open();
+        fillForm(s, QStringLiteral("木村"));
+        s.page()->Command7->click();
+        QCOMPARE(s.personRows(), (std::vector<QVariantList>{{"木村", "大阪市北区1-1", " ", "3-2", "犬がいる"}}));
+    }
+
     // A visit typed and not yet written survives leaving the notebook (Ctrl+A slips easily from a text box)
     // and comes back when write mode opens again; once written, the form starts afresh.
     void aVisitTypedAndLeftComesBack() {
