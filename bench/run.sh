@@ -7,6 +7,7 @@ mkdir -p bench-data
 [[ -f bench-data/VovUdid.mdb ]] || ./build/bench/makedb bench-data 20
 ./build/bench/bench bench-data
 ./build/bench/gridsbench bench-data
+./build/bench/mapsbench bench-data
 ./build/bench/visitsbench bench-data
 ./build/bench/backupbench bench-data
 ./build/bench/prefsbench bench-data

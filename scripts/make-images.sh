@@ -147,6 +147,33 @@ small 20 20 next.png "
   polyline 7.5,4.5 13,10 7.5,15.5
 "
 
+# --- hand-open / hand-closed: the map's pointers (32x32, hot spot in the middle) --
+# Each is drawn twice: first wider in ink for the outline, then narrower in white, so the fingers and the palm
+# share one outline.
+HAND_PAPER='#ffffff'
+small 32 32 hand-open.png "
+  stroke $INK stroke-width 5.6 fill none
+  line 10.5,16 10.5,6.5  line 14.5,15 14.5,4.5  line 18.5,15 18.5,5  line 22.5,16 22.5,8.5
+  line 9,21.5 4.5,15.5
+  stroke none fill $INK roundrectangle 7,12 26,30.2 6,6
+  stroke $HAND_PAPER stroke-width 3.4
+  line 10.5,16 10.5,6.5  line 14.5,15 14.5,4.5  line 18.5,15 18.5,5  line 22.5,16 22.5,8.5
+  line 9,21.5 4.5,15.5
+  stroke none fill $HAND_PAPER roundrectangle 8.2,13.2 24.8,29 5,5
+"
+small 32 32 hand-closed.png "
+  stroke $INK stroke-width 5.6 fill none
+  line 10.5,15 10.5,11.5  line 14.5,14 14.5,10  line 18.5,14 18.5,10  line 22.5,15 22.5,12
+  line 9,20 6,16
+  stroke none fill $INK roundrectangle 7,11.5 26,28.2 6,6
+  stroke $HAND_PAPER stroke-width 3.4
+  line 10.5,15 10.5,11.5  line 14.5,14 14.5,10  line 18.5,14 18.5,10  line 22.5,15 22.5,12
+  line 9,20 6,16
+  stroke none fill $HAND_PAPER roundrectangle 8.2,12.7 24.8,27 5,5
+  stroke $INK stroke-width 1 fill none
+  line 12.5,13.2 12.5,15.5  line 16.5,12.5 16.5,15  line 20.5,13 20.5,15.5
+"
+
 # --- app: the application icon ----------------------------------------------
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -4,9 +4,12 @@
 #include "backup/Backups.h"
 #include "backup/RestoreDialog.h"
 #include "binding/StoreGuard.h"
+#include "maps/MapPage.h"
+#include "maps/MapPicture.h"
 #include "notebook/QuoteNotebookPage.h"
 #include "platform/Clock.h"
 #include "platform/ImageBox.h"
+#include "platform/ListBox.h"
 #include "platform/MessageBox.h"
 #include "platform/Panel.h"
 #include "platform/PictureBox.h"
@@ -20,6 +23,7 @@
 #include "prefs/ThemePainter.h"
 #include "review/ReviewPage.h"
 #include "service/ServiceRecordPage.h"
+#include "shell/EditHelpMenus.h"
 #include "shell/Form4.h"
 #include "shell/StartupMessages.h"
 #include "store/Backup.h"
@@ -135,21 +139,14 @@ void Form1::buildRegions() {
     m_visits = new visits::ReturnVisitPage(m_state, client);
     m_review = new review::ReviewPage(m_state, client);
     m_notebook = new notebook::QuoteNotebookPage(m_state, client);
-    Frame3 = {m_service, m_visits, m_review, m_notebook, new QFrame(client)};
+    m_maps = new maps::MapPage(m_state, client);
+    connect(m_maps, &maps::MapPage::titleChanged, this, [this](const QString& title) { setTitle(title); });
+    connect(m_maps, &maps::MapPage::mapIndexRequested, this, [this] { Image1_Click(5); });
+    Frame3 = {m_service, m_visits, m_review, m_notebook, m_maps};
     for (int i = 0; i < 5; ++i) {
         Frame3[i]->setObjectName(QStringLiteral("Frame3(%1)").arg(i));
         Frame3[i]->setGeometry(twRect(1440, 960, 9375, 6495));
         Frame3[i]->setVisible(i == 0);
-    }
-
-    // The map notebook's picture and its two coordinate labels.
-    Picture8 = new platform::PictureBox(Frame3[4]);
-    Picture8->setObjectName(QStringLiteral("Picture8"));
-    Picture8->setGeometry(0, 0, 1, 1);
-    for (int i = 0; i < 2; ++i) {
-        Label20[i] = new QLabel(Frame3[4]);
-        Label20[i]->setObjectName(QStringLiteral("Label20(%1)").arg(i));
-        Label20[i]->hide();
     }
 
     Frame2 = new QFrame(client);
@@ -170,11 +167,7 @@ void Form1::buildSideBar() {
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1->hide();
 
-    Shape2 = new QFrame(Frame3[4]);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setStyleSheet(Shape1->styleSheet());
-    Shape2->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Shape2->hide();
+    Shape2 = m_maps->Shape2;
 
     for (int i = 0; i < 6; ++i) {
         const int top = SideBarRowTop + SideBarRowPitch * i;
@@ -237,6 +230,7 @@ void Form1::buildMenus() {
     connect(a10x[4], &QAction::triggered, this, &Form1::a105_Click);
     connect(a10x[5], &QAction::triggered, this, &Form1::a106_Click);
     connect(a10x[6], &QAction::triggered, this, &Form1::a107_Click);
+    m_editHelp = new EditHelpMenus(this);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -301,10 +295,8 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     try {
         openRecordSources();
         m_service->Calender(m_state.selectedYear, m_state.selectedMonth);
-        const QString indexMap = platform::programFile(QStringLiteral("地図/0.jpg"));
         // A map picture that cannot be read leaves the map empty; it says nothing about the records.
-        if (QFileInfo::exists(indexMap) && Picture8->LoadPicture(indexMap))
-            Picture8->move(0, 0);
+        m_maps->LoadIndexMapAtStart();
         m_state.notebookShown[0] = true;
         closeSplash();
         m_service->MarkToday(m_state.selectedDay);
@@ -589,8 +581,8 @@ void Form1::Form_Resize() {
     Label1->resize(px(innerWidth - 1550), Label1->height());
     Picture9->resize(px(innerWidth - 1600), Picture9->height());
     // The map notebook fills the window; a maximise the window manager carries out later lands here.
-    if (m_state.notebookShown[4])
-        fitMapFrame();
+    if (Frame3[4]->isVisible())
+        fitMapNotebook();
     paintTheme();
 }
 
@@ -598,6 +590,15 @@ void Form1::fitMapFrame() {
     const int innerWidth = twips(centralWidget()->width());
     const int innerHeight = twips(centralWidget()->height());
     Frame3[4]->resize(px(innerWidth - 1540), px(innerHeight - 1300));
+}
+
+// The map frame, and in it the map list while it is shown or the bars fitted to the picture.
+void Form1::fitMapNotebook(bool showList) {
+    fitMapFrame();
+    if (showList || m_maps->List9->isVisibleTo(m_maps))
+        m_maps->showMapList(twips(centralWidget()->width()) - 1540, twips(centralWidget()->height()) - 1250);
+    else
+        m_maps->LayOutMap();
 }
 
 void Form1::setTitle(const QString& title) {
@@ -634,8 +635,8 @@ void Form1::Image1_Click(int index) {
             Image3[i]->hide();
             m_state.notebookShown[i] = false;
         }
-        Label20[0]->hide();
-        Label20[1]->hide();
+        m_maps->Label20[0]->hide();
+        m_maps->Label20[1]->hide();
         Image1[5]->hide();
         if (index < 0 || index > 5)
             return;
@@ -679,22 +680,23 @@ void Form1::Image1_Click(int index) {
             Frame3[3]->show();
             m_notebook->openNotebook();
             break;
-        case 4: {
+        case 4:
             showMaximized();
             Image3[4]->show();
-            fitMapFrame();
+            fitMapNotebook();
             Frame3[4]->show();
             Image1[5]->show();
-            setTitle(notebookTitle(4));
-            Picture8->show();
+            m_maps->Image2_Click(0);
+            m_maps->LayOutMap();
             break;
-        }
         case 5:
             Image3[4]->show();
-            Picture8->hide();
+            m_maps->Picture8->hide();
+            m_maps->FillMapList();
             Frame3[4]->show();
             Image1[5]->show();
             setTitle(notebookTitle(5));
+            fitMapNotebook(true);
             m_state.eventEnable = false;
             break;
         }

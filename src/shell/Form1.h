@@ -30,6 +30,9 @@ class ReviewPage;
 namespace notebook {
 class QuoteNotebookPage;
 }
+namespace maps {
+class MapPage;
+}
 namespace visits {
 class ReturnVisitPage;
 }
@@ -40,6 +43,7 @@ class OpeningMusic;
 namespace shell {
 
 class Form4;
+class EditHelpMenus;
 
 // The main window: the top and bottom strips, the side bar of notebook icons, the title strip and the five
 // notebook frames, the menus, start-up and shut-down.
@@ -87,6 +91,8 @@ public:
     service::ServiceRecordPage* servicePage() const { return m_service; }
     review::ReviewPage* reviewPage() const { return m_review; }
     notebook::QuoteNotebookPage* notebookPage() const { return m_notebook; }
+    maps::MapPage* mapPage() const { return m_maps; }
+    EditHelpMenus* editHelpMenus() const { return m_editHelp; }
     visits::ReturnVisitPage* visitsPage() const { return m_visits; }
     QString databasePath() const;
 
@@ -98,10 +104,8 @@ public:
     std::array<QFrame*, 5> Frame3{};
     std::array<platform::ImageBox*, 6> Image1{};
     std::array<platform::ImageBox*, 5> Image3{};
-    std::array<QLabel*, 2> Label20{};
-    platform::PictureBox* Picture8 = nullptr;
     QFrame* Shape1 = nullptr;
-    QFrame* Shape2 = nullptr;
+    QFrame* Shape2 = nullptr; // the map buttons' highlight, in the map notebook
     QMenu* a100 = nullptr;
     std::array<QAction*, 7> a10x{}; // a101 … a107
     QAction* a108 = nullptr;        // restore from a backup
@@ -124,6 +128,7 @@ private:
     void restoreFromMaximised();
     // Sizes the map notebook's frame to the window, as the map view wants it.
     void fitMapFrame();
+    void fitMapNotebook(bool showList = false);
     // Copies the database aside when it changed since the newest backup; a failure is told once a run.
     void backUpDatabase();
     static store::StartupProblem problemOf(const store::StoreError& error);
@@ -135,6 +140,8 @@ private:
     service::ServiceRecordPage* m_service = nullptr;
     review::ReviewPage* m_review = nullptr;
     notebook::QuoteNotebookPage* m_notebook = nullptr;
+    maps::MapPage* m_maps = nullptr;
+    EditHelpMenus* m_editHelp = nullptr;
     visits::ReturnVisitPage* m_visits = nullptr;
     std::unique_ptr<prefs::OpeningMusic> m_music;
     bool m_unloaded = false;

@@ -23,9 +23,11 @@ QString nonNull(const QString& text) {
         QStringLiteral("データ型変換エラーです。フィールド '%1' に '%2' は入りません。").arg(fieldName, shown));
 }
 
-QVariant toInteger(double number, const QString& fieldName, const QString& shown) {
+QVariant toWholeNumber(FieldType type, double number, const QString& fieldName, const QString& shown) {
     const double rounded = std::nearbyint(number); // half to even, the default rounding mode
-    if (!std::isfinite(rounded) || rounded < IntegerMin || rounded > IntegerMax)
+    const double low = type == FieldType::Long ? double(LongMin) : double(IntegerMin);
+    const double high = type == FieldType::Long ? double(LongMax) : double(IntegerMax);
+    if (!std::isfinite(rounded) || rounded < low || rounded > high)
         throw StoreError(
             ErrOverflow,
             QStringLiteral("オーバーフローしました。フィールド '%1' に '%2' は入りません。").arg(fieldName, shown));
@@ -116,14 +118,15 @@ QVariant toStoredValue(FieldType type, const QVariant& value, const QString& fie
     switch (type) {
     case FieldType::AutoNumber:
         throw StoreError(ErrFieldNotUpdatable, QStringLiteral("フィールド '%1' は更新できません。").arg(fieldName));
-    case FieldType::Integer: {
+    case FieldType::Integer:
+    case FieldType::Long: {
         if (isNumber(value))
-            return toInteger(value.toDouble(), fieldName, displayText(value));
+            return toWholeNumber(type, value.toDouble(), fieldName, displayText(value));
         const QString text = value.toString();
         const std::optional<double> number = parseNumber(text);
         if (!number)
             rejectType(fieldName, text);
-        return toInteger(*number, fieldName, text);
+        return toWholeNumber(type, *number, fieldName, text);
     }
     case FieldType::Text:
     case FieldType::Memo:
@@ -133,7 +136,7 @@ QVariant toStoredValue(FieldType type, const QVariant& value, const QString& fie
 }
 
 QVariant textToStoredValue(FieldType type, const QString& text, const QString& fieldName) {
-    if (type == FieldType::Integer && text.trimmed().isEmpty())
+    if (isWholeNumber(type) && text.trimmed().isEmpty())
         return QVariant();
     return toStoredValue(type, QVariant(nonNull(text)), fieldName);
 }

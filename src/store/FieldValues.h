@@ -15,13 +15,13 @@ namespace store {
 // The text a bound control shows for a value: "" for null, plain decimal for a number.
 QString displayText(const QVariant& value);
 
-// The value to store in a field of the given type. Integer fields take whole numbers in -32768..32767 (a
-// decimal text with a fraction is rounded half to even, as the engine converts it; full-width digits are
-// read as digits); Text and Memo fields take any value as text, an empty text staying an empty text, not
-// null. Throws StoreError (type conversion or overflow) for a value the type rejects.
+// The value to store in a field of the given type. Integer fields take whole numbers in -32768..32767, Long
+// fields in -2147483648..2147483647 (a decimal text with a fraction is rounded half to even, as the engine converts it;
+// full-width digits are read as digits); Text and Memo fields take any value as text, an empty text staying an empty
+// text, not null. Throws StoreError (type conversion or overflow) for a value the type rejects.
 QVariant toStoredValue(FieldType type, const QVariant& value, const QString& fieldName);
 
-// A control's text for storage: the same, except that an empty text in an Integer field is null.
+// A control's text for storage: the same, except that an empty text in an Integer or Long field is null.
 QVariant textToStoredValue(FieldType type, const QString& text, const QString& fieldName);
 
 // Whether a value holds a number (as opposed to a text or null).

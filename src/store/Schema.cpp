@@ -47,10 +47,10 @@ const std::vector<TableDef>& schema() {
           {QStringLiteral("番号1"), T::Text},
           {QStringLiteral("番号2"), T::Text},
           {QStringLiteral("ファイル"), T::Text},
-          {QStringLiteral("X1"), T::Integer},
-          {QStringLiteral("Y1"), T::Integer},
-          {QStringLiteral("X2"), T::Integer},
-          {QStringLiteral("Y2"), T::Integer}}},
+          {QStringLiteral("X1"), T::Long},
+          {QStringLiteral("Y1"), T::Long},
+          {QStringLiteral("X2"), T::Long},
+          {QStringLiteral("Y2"), T::Long}}},
     };
     return tables;
 }
@@ -75,6 +75,7 @@ QString createTableSql(const TableDef& table) {
             column += QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
             break;
         case FieldType::Integer:
+        case FieldType::Long:
             column += QStringLiteral(" INTEGER");
             break;
         case FieldType::Text:

@@ -1,6 +1,9 @@
 #include "visits/ReturnVisitPage.h"
 
 #include "binding/StoreGuard.h"
+#include "maps/HandPointers.h"
+#include "maps/MapFiles.h"
+#include "maps/MapRules.h"
 #include "platform/Clock.h"
 #include "platform/ImageBox.h"
 #include "platform/ListBox.h"
@@ -25,6 +28,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <cmath>
 
 using platform::twRect;
 
@@ -220,6 +224,19 @@ void ReturnVisitPage::buildWriteForm() {
     Frame7->setFrameShape(QFrame::StyledPanel);
     Picture6 = named(new platform::PictureBox(Frame7), QStringLiteral("Picture6"));
     Picture6->setGeometry(0, 0, Frame7->width(), Frame7->height());
+    Picture6->setCursor(maps::handPointer(false));
+    connect(Picture6, &platform::PictureBox::mouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
+                Picture6_MouseDown(button, x, y);
+            });
+    connect(Picture6, &platform::PictureBox::mouseMove, this,
+            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers, double x, double y) {
+                // A release the view never saw (another window took the pointer) ends the drag all the same.
+                if (m_mapDragging && !(buttons & Qt::LeftButton))
+                    Picture6_MouseUp();
+                Picture6_MouseMove(x, y);
+            });
+    connect(Picture6, &platform::PictureBox::mouseUp, this, [this] { Picture6_MouseUp(); });
 
     // The picker opens over the form, below the date label.
     Picture7 = named(new platform::PictureBox(Frame6), QStringLiteral("Picture7"));
@@ -454,8 +471,46 @@ void ReturnVisitPage::List8_Click(int index) {
     if (!m_state.eventEnable)
         return;
     EventsOff off(m_state);
-    // The territory map of the chosen number will be shown in Picture6 here; the region list does nothing.
-    Q_UNUSED(index);
+    // The region list does nothing; the territory list shows the chosen territory's map from its corner. A
+    // missing picture, or one that cannot be decoded, leaves the view as it was and says nothing.
+    if (index != 0)
+        return;
+    // The entry clicked: a mouse press makes it current before it is selected.
+    const QListWidgetItem* chosen = List8[0]->currentItem();
+    const QString name = maps::territoryPictureName(databasePath(), chosen ? chosen->text() : QString());
+    const QImage picture = maps::readMapPicture(maps::findMapFile(name));
+    if (picture.isNull())
+        return;
+    m_mapDragging = false;
+    Picture6->setPicture(picture);
+    Picture6->move(0, 0);
+}
+
+void ReturnVisitPage::Picture6_MouseDown(Qt::MouseButton button, double x, double y) {
+    if (button != Qt::LeftButton)
+        return;
+    Picture6->setCursor(maps::handPointer(true));
+    m_mapPressX = std::llround(x);
+    m_mapPressY = std::llround(y);
+    m_mapDragging = true;
+}
+
+void ReturnVisitPage::Picture6_MouseMove(double x, double y) {
+    if (!m_mapDragging)
+        return;
+    // The picture follows the hand, but never leaves a gap inside the frame; one no larger stays at 0.
+    const int left =
+        maps::dragViewOffset(int(platform::twips(Picture6->x())), std::llround(x) - m_mapPressX,
+                             int(platform::twips(Frame7->width())), int(platform::twips(Picture6->width())));
+    const int top =
+        maps::dragViewOffset(int(platform::twips(Picture6->y())), std::llround(y) - m_mapPressY,
+                             int(platform::twips(Frame7->height())), int(platform::twips(Picture6->height())));
+    Picture6->move(platform::px(left), platform::px(top));
+}
+
+void ReturnVisitPage::Picture6_MouseUp() {
+    Picture6->setCursor(maps::handPointer(false));
+    m_mapDragging = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -53,6 +53,10 @@ public:
     void Text16_Click();
     void FillWriteLists();
     void List8_Click(int index);
+    // The map view: the chosen territory's map in Picture6, dragged by the hand inside Frame7.
+    void Picture6_MouseDown(Qt::MouseButton button, double x, double y);
+    void Picture6_MouseMove(double x, double y);
+    void Picture6_MouseUp();
 
     // Visit date picker
     void SetCalender(platform::PictureBox* surface);
@@ -137,6 +141,9 @@ private:
     ChartCounts m_counts{};
     std::vector<VisitRow> m_shownVisits; // the visits of the person chosen, one per List7 entry
     QString m_visitTextSet;              // what the program last put into Text16
+    bool m_mapDragging = false;          // the map view is being dragged
+    qint64 m_mapPressX = 0;              // where the drag began, in the picture (twips)
+    qint64 m_mapPressY = 0;
 };
 
 } // namespace visits
