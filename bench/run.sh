@@ -2,6 +2,7 @@
 # Builds, makes the 20-year database once (bench-data/), and prints the benchmark's medians.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export QT_QPA_PLATFORM=offscreen
 bash scripts/build.sh >/dev/null
 mkdir -p bench-data
 [[ -f bench-data/VovUdid.mdb ]] || ./build/bench/makedb bench-data 20

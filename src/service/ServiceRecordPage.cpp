@@ -210,6 +210,7 @@ void ServiceRecordPage::buildCalculator() {
             Text2[i]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
             Text2[i]->setGeometry(twRect(half == 0 ? 240 : 1080, top, 600, 315));
             Text2[i]->setAlignment(Qt::AlignRight);
+            Text2[i]->setInputMethodHints(Qt::ImhDigitsOnly);
             Text2[i]->setText(Zero);
             connect(Text2[i], &QLineEdit::textChanged, this, [this, i] { Text2_Change(i); });
             connect(Text2[i], &platform::TextBox::gotFocus, this, [this, i] { Text2_GotFocus(i); });
