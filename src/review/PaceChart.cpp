@@ -13,8 +13,9 @@
 namespace review {
 
 namespace {
-const QStringList MonthNames{"9月", "10月", "11月", "12月", "1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月"};
-constexpr int SummaryHeight = 28;
+// The months as the axis names them (its title says 月); narrow enough for twelve in the notebook's width.
+const QStringList MonthNames{"9", "10", "11", "12", "1", "2", "3", "4", "5", "6", "7", "8"};
+constexpr int SummaryHeight = 40;
 } // namespace
 
 PaceChart::PaceChart(QWidget* parent) : QWidget(parent) {
@@ -25,9 +26,9 @@ PaceChart::PaceChart(QWidget* parent) : QWidget(parent) {
     PaceSummary = new QLabel(this);
     PaceSummary->setObjectName(QStringLiteral("PaceSummary"));
     PaceSummary->setAlignment(Qt::AlignCenter);
+    PaceSummary->setWordWrap(true);
     QFont bold = PaceSummary->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() + 1);
     PaceSummary->setFont(bold);
 }
 
@@ -37,7 +38,7 @@ void PaceChart::resizeEvent(QResizeEvent* event) {
     PaceSummary->setGeometry(0, height() - SummaryHeight, width(), SummaryHeight);
 }
 
-void PaceChart::show(int serviceYear, const service::Pace& pace) {
+void PaceChart::showYear(int serviceYear, const service::Pace& pace) {
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("%1奉仕年度（%2年9月－%1年8月）").arg(serviceYear).arg(serviceYear - 1));
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -68,10 +69,8 @@ void PaceChart::show(int serviceYear, const service::Pace& pace) {
     chart->addSeries(soFar);
     chart->addSeries(goalLine);
     auto* months = new QBarCategoryAxis;
-    QStringList names = MonthNames;
-    if (pace.currentMonth >= 0)
-        names[pace.currentMonth] = QStringLiteral("▼") + names[pace.currentMonth];
-    months->append(names);
+    months->setTitleText(pace.currentMonth >= 0 ? QStringLiteral("月（今月はだいだい色）") : QStringLiteral("月"));
+    months->append(MonthNames);
     auto* hours = new QValueAxis;
     hours->setTitleText(QStringLiteral("時間"));
     hours->setLabelFormat(QStringLiteral("%d"));

@@ -16,7 +16,7 @@ class PaceChart : public QWidget {
 public:
     explicit PaceChart(QWidget* parent = nullptr);
 
-    void show(int serviceYear, const service::Pace& pace);
+    void showYear(int serviceYear, const service::Pace& pace);
 
     QChartView* chartView() const { return m_view; }
     QLabel* PaceSummary = nullptr;

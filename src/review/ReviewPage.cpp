@@ -1,12 +1,15 @@
 #include "review/ReviewPage.h"
 
 #include "binding/StoreGuard.h"
+#include "platform/Clock.h"
 #include "platform/GridView.h"
 #include "platform/ListBox.h"
 #include "platform/MultiLineText.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
+#include "review/PaceChart.h"
 #include "review/TableGrid.h"
+#include "service/Pace.h"
 #include "service/Totals.h"
 #include "store/RecordSource.h"
 #include "store/Schema.h"
@@ -44,7 +47,13 @@ ReviewPage::ReviewPage(store::SharedState& state, QWidget* parent) : QFrame(pare
     List3->addItems({QStringLiteral("　奉仕年度ごとの集計"), QStringLiteral("　月ごとの集計"),
                      QStringLiteral("　月ごとのデータの修正"), QStringLiteral("　年ごとのデーターの修正"),
                      QStringLiteral("　再訪問の記録の修正"), QStringLiteral("　再訪問の記録2の修正"),
-                     QStringLiteral("　区域の修正")});
+                     QStringLiteral("　区域の修正"),
+                     // An item of this program's own: the service year's pace against the goal.
+                     QStringLiteral("　奉仕年度のグラフ")});
+    // The eight items share the list's height, so none is cut off (the face's line spacing is generous).
+    const int rowHeight = (List3->height() - 2 * List3->frameWidth()) / List3->count();
+    for (int i = 0; i < List3->count(); ++i)
+        List3->item(i)->setSizeHint(QSize(0, rowHeight));
 
     List1 = new platform::ListBox(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -64,6 +73,10 @@ ReviewPage::ReviewPage(store::SharedState& state, QWidget* parent) : QFrame(pare
     Text4->setReadOnly(true);
     // The report pads its labels with spaces: a fixed-pitch face lines them up.
     Text4->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 11));
+
+    PaceChart = new review::PaceChart(this);
+    PaceChart->setGeometry(twRect(3120, 120, 6135, 6255));
+    PaceChart->hide();
 
     for (platform::ListBox* list : {List1, List2, List3})
         connect(list, &platform::ListBox::clicked, this, [this, list] { runClickHandler(list); });
@@ -108,6 +121,7 @@ void ReviewPage::buildGrid() {
 }
 
 void ReviewPage::showGrid(bool shown) {
+    PaceChart->hide();
     if (!Picture12)
         return;
     Picture12->setVisible(shown);
@@ -154,6 +168,7 @@ void ReviewPage::List1_Click() {
     chooseItem(List2, -1);
     chooseItem(List3, -1);
     Text4->clear();
+    hidePaceChart();
 }
 
 void ReviewPage::List2_Click() {
@@ -164,6 +179,7 @@ void ReviewPage::List2_Click() {
     m_state.reviewMonth = text.left(text.indexOf(QStringLiteral("月"))).toInt();
     chooseItem(List3, -1);
     Text4->clear();
+    hidePaceChart();
 }
 
 void ReviewPage::List3_Click() {
@@ -190,6 +206,9 @@ void ReviewPage::List3_Click() {
     case 6:
         LoadTableGrid(item - 4);
         break;
+    case 7:
+        ShowPaceChart();
+        return;
     default:
         return;
     }
@@ -204,6 +223,26 @@ void ReviewPage::ShowMonthTotals() {
     m_state.Data1->UpdateRecord();
     const auto totals = service::sumServiceRows(databasePath(), m_state.reviewYear, m_state.reviewMonth);
     Text4->setText(service::monthTotalsText(m_state.reviewYear, m_state.reviewMonth, totals));
+}
+
+void ReviewPage::ShowPaceChart() {
+    if (m_state.selectedYear == 0)
+        return;
+    m_state.Data1->UpdateRecord();
+    const std::array<qint64, 12> minutes = service::monthlyMinutes(databasePath(), m_state.reviewYear);
+    PaceChart->showYear(m_state.reviewYear,
+                        service::paceOf(m_state.reviewYear, minutes, m_state.prefs.goal, platform::today()));
+    showGrid(false);
+    Text4->hide();
+    PaceChart->show();
+    PaceChart->raise();
+}
+
+void ReviewPage::hidePaceChart() {
+    if (PaceChart->isHidden())
+        return;
+    PaceChart->hide();
+    Text4->show();
 }
 
 void ReviewPage::ShowServiceYearTotals() {

@@ -19,6 +19,7 @@ struct SharedState;
 
 namespace review {
 
+class PaceChart;
 class TableGrid;
 
 // The review notebook (Frame3(2)): the service-year and month lists, the review menu, the report text and
@@ -56,6 +57,9 @@ public:
     platform::ListBox* List2 = nullptr;
     platform::ListBox* List3 = nullptr;
     platform::MultiLineText* Text4 = nullptr;
+    // The service year's pace against the goal (the menu's eighth item), in the report's place.
+    void ShowPaceChart();
+    review::PaceChart* PaceChart = nullptr;
     platform::GridView* Picture12 = nullptr; // holds the grid picture Picture13 and its bars HScroll3, VScroll4
     QWidget* Picture13 = nullptr;
     QPushButton* Command4 = nullptr; // 一行削除
@@ -69,6 +73,7 @@ public:
 private:
     void buildGrid();
     void showGrid(bool shown);
+    void hidePaceChart();
     void startAtTop();
     void runClickHandler(platform::ListBox* list);
     QString databasePath() const;

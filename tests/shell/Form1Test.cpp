@@ -9,6 +9,7 @@
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
 #include "prefs/Settings.h"
+#include "review/PaceChart.h"
 #include "review/ReviewPage.h"
 #include "service/CalendarRules.h"
 #include "service/ServiceRecordPage.h"
@@ -422,6 +423,28 @@ private slots:
         QCOMPARE(review->List2->currentRow(), -1);
         QCOMPARE(review->List3->currentRow(), -1);
         QVERIFY(review->Text4->text().isEmpty());
+    }
+
+    // The review menu's eighth item shows the chosen service year's pace in the report's place; the other
+    // items bring the report back.
+    void theServiceYearPaceChart() {
+        Started s(QDate(2005, 2, 28));
+        s.addDay(2004, 9, 1, 60 * 60);
+        s.addDay(2005, 1, 5, 30 * 60);
+        s.addDay(2005, 9, 1, 999); // the next service year
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.form.Image1_Click(2);
+        review::ReviewPage* review = s.form.reviewPage();
+        QCOMPARE(review->List3->item(7)->text(), QStringLiteral("　奉仕年度のグラフ"));
+        review->List3->choose(7);
+        QVERIFY(review->PaceChart->isVisible());
+        QVERIFY(!review->Text4->isVisible());
+        // 90 hours by 28 February: 181 of the year's 365 days, goal 840.
+        QCOMPARE(review->PaceChart->PaceSummary->text(),
+                 QStringLiteral("このペースで年間 181 時間（目標 840 時間まで あと 659 時間）"));
+        review->List3->choose(1);
+        QVERIFY(!review->PaceChart->isVisible());
+        QVERIFY(review->Text4->isVisible());
     }
 
     // The map notebook's frame follows the window when the maximise comes after the switch.
