@@ -438,7 +438,7 @@ bool Form1::Form_Unload() {
                 source->UpdateRecord();
     } catch (const store::StoreError& e) {
         // Nothing was taken as saved: answering No keeps the window and what was typed, to try again.
-        const QString question = QStringLiteral("今日の記録を保存できませんでした。\r\n") + e.display() +
+        const QString question = QStringLiteral("入力した内容を保存できませんでした。\r\n") + e.display() +
                                  QStringLiteral("\r\n保存しないで終了しますか・・・");
         if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, Confirm) !=
             platform::MsgAnswer::Yes)
