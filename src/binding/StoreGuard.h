@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MessageBox.h"
 #include "store/StoreError.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ namespace binding {
 
 // The box for a store error: what went wrong in words a user can act on (a lock held by another program, a
 // read-only file, a full disk, damage), followed by "<number>text".
-void showStoreError(const store::StoreError& error, const QString& title = QStringLiteral("ご確認"));
+void showStoreError(const store::StoreError& error, const QString& title = platform::ConfirmTitle);
 // The words of that box without the number, for the file trouble the error names; empty when there is none.
 QString troubleAdvice(store::FileTrouble trouble);
 

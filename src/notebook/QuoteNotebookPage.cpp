@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
+#include "platform/Widgets.h"
 #include "review/TableGrid.h"
 #include "store/FieldValues.h"
 #include "store/RecordSource.h"
@@ -30,7 +31,6 @@ using platform::twRect;
 namespace notebook {
 
 namespace {
-const QString Confirm = QStringLiteral("ご確認");
 const QString NoSearchText = QStringLiteral("\"検索する文字列\"が設定されていません");
 const QString SearchFinished = QStringLiteral("検索は終了しました");
 const QString NoData = QStringLiteral("データがありません・・・");
@@ -41,11 +41,6 @@ const QString QuoteField = QStringLiteral("名句・名言");
 const QString DistinctTopics = QStringLiteral("SELECT DISTINCT 主題キー FROM きらきらノート");
 const QString DistinctSubtopics = QStringLiteral("SELECT DISTINCT 副題キー FROM きらきらノート");
 const QString OneSpace = QStringLiteral(" ");
-
-template <typename W> W* named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLabel* caption(QWidget* parent, const QString& text, const QRect& geometry) {
     auto* label = new QLabel(text, parent);
@@ -78,8 +73,8 @@ QuoteNotebookPage::QuoteNotebookPage(store::SharedState& state, QWidget* parent)
     static const int lefts[4] = {120, 2040, 3840, 5040};
     static const int widths[4] = {1800, 1680, 1080, 1080};
     for (int i = 0; i < 4; ++i) {
-        Option2[i] =
-            named(new QRadioButton(QString::fromUtf16(options[i]), this), QStringLiteral("Option2(%1)").arg(i));
+        Option2[i] = platform::named(new QRadioButton(QString::fromUtf16(options[i]), this),
+                                     QStringLiteral("Option2(%1)").arg(i));
         Option2[i]->setGeometry(twRect(lefts[i], 60, widths[i], 360));
         connect(Option2[i], &QRadioButton::clicked, this, [this, i] {
             // A switch that a store error stopped leaves the option of the mode still shown.
@@ -110,32 +105,32 @@ QuoteNotebookPage::~QuoteNotebookPage() = default;
 
 void QuoteNotebookPage::buildBrowseView() {
     // Browse and search share this frame: the topic lists on the left give way to the search boxes.
-    Frame4 = named(new QFrame(this), QStringLiteral("Frame4"));
+    Frame4 = platform::named(new QFrame(this), QStringLiteral("Frame4"));
     Frame4->setGeometry(twRect(0, 480, 9375, 6015));
     Frame4->setAutoFillBackground(true);
 
-    List4 = named(new platform::ListBox(Frame4), QStringLiteral("List4"));
+    List4 = platform::named(new platform::ListBox(Frame4), QStringLiteral("List4"));
     List4->setGeometry(twRect(120, 60, 2760, 2520));
     List4->setToolTip(QStringLiteral("主題"));
-    List5 = named(new platform::ListBox(Frame4), QStringLiteral("List5"));
+    List5 = platform::named(new platform::ListBox(Frame4), QStringLiteral("List5"));
     List5->setGeometry(twRect(120, 2700, 2760, 3180));
     List5->setToolTip(QStringLiteral("副題"));
     connect(List4, &platform::ListBox::clicked, this, [this] { binding::guarded([&] { List4_Click(); }); });
     connect(List5, &platform::ListBox::clicked, this, [this] { binding::guarded([&] { List5_Click(); }); });
 
     SearchCaptions[0] = caption(Frame4, QStringLiteral("主題"), twRect(120, 60, 600, 360));
-    Text10 = named(new platform::TextBox(Frame4), QStringLiteral("Text10"));
+    Text10 = platform::named(new platform::TextBox(Frame4), QStringLiteral("Text10"));
     Text10->setGeometry(twRect(720, 60, 2160, 360));
     SearchCaptions[1] = caption(Frame4, QStringLiteral("副題"), twRect(120, 540, 600, 360));
-    Text11 = named(new platform::TextBox(Frame4), QStringLiteral("Text11"));
+    Text11 = platform::named(new platform::TextBox(Frame4), QStringLiteral("Text11"));
     Text11->setGeometry(twRect(720, 540, 2160, 360));
     SearchCaptions[2] = caption(Frame4, QStringLiteral("検索する文字列"), twRect(120, 1140, 2760, 300));
-    Text12 = named(new platform::TextBox(Frame4), QStringLiteral("Text12"));
+    Text12 = platform::named(new platform::TextBox(Frame4), QStringLiteral("Text12"));
     Text12->setGeometry(twRect(120, 1440, 2760, 360));
     Text12->setText(QStringLiteral("検索文字列を入力してください"));
-    Command5 = named(new QPushButton(QStringLiteral("検索"), Frame4), QStringLiteral("Command5"));
+    Command5 = platform::named(new QPushButton(QStringLiteral("検索"), Frame4), QStringLiteral("Command5"));
     Command5->setGeometry(twRect(120, 1920, 1320, 390));
-    Command6 = named(new QPushButton(QStringLiteral("次を検索"), Frame4), QStringLiteral("Command6"));
+    Command6 = platform::named(new QPushButton(QStringLiteral("次を検索"), Frame4), QStringLiteral("Command6"));
     Command6->setGeometry(twRect(1560, 1920, 1320, 390));
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -143,16 +138,16 @@ void QuoteNotebookPage::buildBrowseView() {
     setSearchBoxesVisible(false);
 
     caption(Frame4, QStringLiteral("でどころ"), twRect(3120, 60, 960, 360));
-    Text8 = named(new platform::TextBox(Frame4), QStringLiteral("Text8"));
+    Text8 = platform::named(new platform::TextBox(Frame4), QStringLiteral("Text8"));
     Text8->setGeometry(twRect(4080, 60, 5175, 360));
-    Text7 = named(new QuoteBox(Frame4), QStringLiteral("Text7"));
+    Text7 = platform::named(new QuoteBox(Frame4), QStringLiteral("Text7"));
     Text7->setGeometry(twRect(3120, 540, 6135, 4920));
     // Quotes are corrected in the correction mode; here they are read, so nothing typed could be let go.
     for (platform::TextBox* box : {Text10, Text11, Text8})
         box->setReadOnly(true);
     Text7->setReadOnly(true);
 
-    Data3Bar = named(new QFrame(Frame4), QStringLiteral("Data3Bar"));
+    Data3Bar = platform::named(new QFrame(Frame4), QStringLiteral("Data3Bar"));
     Data3Bar->setGeometry(twRect(3120, 5520, 6135, 360));
     Data3Bar->setFrameStyle(QFrame::Box | QFrame::Plain);
     static const char16_t* const arrows[4] = {u"|◀", u"◀", u"▶", u"▶|"};
@@ -178,24 +173,24 @@ void QuoteNotebookPage::buildWriteView() {
     WriteView = new QWidget(this);
     WriteView->setGeometry(twRect(0, 480, 9375, 6015));
     WriteView->hide();
-    Label17[0] =
-        named(caption(WriteView, QStringLiteral("主題"), twRect(120, 60, 600, 360)), QStringLiteral("Label17(0)"));
-    Combo1 = named(new QComboBox(WriteView), QStringLiteral("Combo1"));
+    Label17[0] = platform::named(caption(WriteView, QStringLiteral("主題"), twRect(120, 60, 600, 360)),
+                                 QStringLiteral("Label17(0)"));
+    Combo1 = platform::named(new QComboBox(WriteView), QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setGeometry(twRect(720, 60, 3000, 360));
-    Label17[1] =
-        named(caption(WriteView, QStringLiteral("副題"), twRect(3900, 60, 600, 360)), QStringLiteral("Label17(1)"));
-    Text9 = named(new platform::TextBox(WriteView), QStringLiteral("Text9"));
+    Label17[1] = platform::named(caption(WriteView, QStringLiteral("副題"), twRect(3900, 60, 600, 360)),
+                                 QStringLiteral("Label17(1)"));
+    Text9 = platform::named(new platform::TextBox(WriteView), QStringLiteral("Text9"));
     Text9->setGeometry(twRect(4500, 60, 2520, 360));
-    Combo2 = named(new QComboBox(WriteView), QStringLiteral("Combo2"));
+    Combo2 = platform::named(new QComboBox(WriteView), QStringLiteral("Combo2"));
     Combo2->setGeometry(twRect(7140, 60, 2115, 360));
     Combo2->setToolTip(QStringLiteral("これまでの副題"));
     caption(WriteView, QStringLiteral("でどころ"), twRect(120, 540, 960, 360));
-    Text5 = named(new platform::TextBox(WriteView), QStringLiteral("Text5"));
+    Text5 = platform::named(new platform::TextBox(WriteView), QStringLiteral("Text5"));
     Text5->setGeometry(twRect(1080, 540, 8175, 360));
-    Text6 = named(new QuoteBox(WriteView), QStringLiteral("Text6"));
+    Text6 = platform::named(new QuoteBox(WriteView), QStringLiteral("Text6"));
     Text6->setGeometry(twRect(120, 1020, 9135, 4860));
-    Label16 = named(new HolderLabel(this), QStringLiteral("Label16"));
+    Label16 = platform::named(new HolderLabel(this), QStringLiteral("Label16"));
 }
 
 void QuoteNotebookPage::buildGrid() {
@@ -204,7 +199,7 @@ void QuoteNotebookPage::buildGrid() {
     Picture10->setGeometry(twRect(120, 540, 9135, 5340));
     Picture10->hide();
     Picture11 = Picture10->picture();
-    Command3 = named(new QPushButton(QStringLiteral("一行削除"), this), QStringLiteral("Command3"));
+    Command3 = platform::named(new QPushButton(QStringLiteral("一行削除"), this), QStringLiteral("Command3"));
     Command3->setGeometry(twRect(120, 6000, 1320, 390));
     Command3->hide();
     connect(Command3, &QPushButton::clicked, this, [this] { binding::guarded([&] { Command3_Click(); }); });
@@ -573,7 +568,7 @@ void QuoteNotebookPage::CommonSearch(bool continueSearch) {
                 }
             }
         } catch (const store::StoreError&) {
-            platform::MsgBox(NoData, platform::MsgButtons::Ok, platform::MsgIcon::None, Confirm);
+            platform::MsgBox(NoData, platform::MsgButtons::Ok, platform::MsgIcon::None, platform::ConfirmTitle);
         }
     });
 }

@@ -9,6 +9,8 @@ namespace platform {
 
 // The application's title, for the boxes that name it as their caption. Windows never get it appended.
 inline const QString ApplicationTitle = QStringLiteral("JW用　reravi");
+// The caption of confirmations and notices.
+inline const QString ConfirmTitle = QStringLiteral("ご確認");
 
 enum class MsgButtons { Ok, OkCancel, YesNo };
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };

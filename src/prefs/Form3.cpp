@@ -30,7 +30,6 @@ namespace prefs {
 
 namespace {
 
-const QString Confirm = QStringLiteral("ご確認");
 const QString SampleText = QStringLiteral("サンプル文字 123 ABC");
 
 // The page buttons and the marker line's span over each.
@@ -426,7 +425,7 @@ void Form3::Command3_Click() {
     const std::optional<int> goal = goalFromText(Text2->text());
     if (!goal) {
         platform::MsgBox(QStringLiteral("一年間の目標時間は -32768 から 32767 までの数で入力してください・・・"),
-                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, Confirm);
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
         ShowFontPage(2);
         Text2->setFocus();
         Text2->selectAll();
@@ -477,7 +476,7 @@ void Form3::Command6_Click() {
     const QString folder = Text1->text();
     if (folder.isEmpty()) {
         platform::MsgBox(QStringLiteral("出力先を指定してください。"), platform::MsgButtons::Ok,
-                         platform::MsgIcon::None, Confirm);
+                         platform::MsgIcon::None, platform::ConfirmTitle);
         return;
     }
     const exporting::Format format = exporting::formatFromCaption(Combo4->currentText());
@@ -492,11 +491,11 @@ void Form3::Command6_Click() {
     QApplication::restoreOverrideCursor();
     if (result.notWritten.isEmpty()) {
         platform::MsgBox(folder + QStringLiteral(" へエクスポートしました・・・"), platform::MsgButtons::Ok,
-                         platform::MsgIcon::None, Confirm);
+                         platform::MsgIcon::None, platform::ConfirmTitle);
     } else {
         platform::MsgBox(folder + QStringLiteral(" へのエクスポートで、次の表を書き出せませんでした・・・\r\n") +
                              result.notWritten.join(QStringLiteral("\r\n")),
-                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, Confirm);
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "prefs/Settings.h"
 
+#include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
@@ -332,7 +333,7 @@ QString settingsSaveFailedNotice() {
 }
 
 QString settingsNoticeCaption() {
-    return QStringLiteral("ご確認");
+    return platform::ConfirmTitle;
 }
 
 std::optional<int> parseInt16(QStringView text) {

@@ -14,7 +14,6 @@
 namespace review {
 
 namespace {
-const QString Confirm = QStringLiteral("ご確認");
 const QString RejectedValue = QStringLiteral("データが不正な値です・・・\r\n"
                                              "数値型のところに文字を入れたりしてないか確認してください・・・");
 const QString NoData = QStringLiteral("データがありません・・・");
@@ -72,7 +71,7 @@ void TableGrid::hideEditors() {
 }
 
 void TableGrid::reportRejectedValue() {
-    platform::MsgBox(RejectedValue, platform::MsgButtons::Ok, platform::MsgIcon::None, Confirm);
+    platform::MsgBox(RejectedValue, platform::MsgButtons::Ok, platform::MsgIcon::None, platform::ConfirmTitle);
 }
 
 void TableGrid::ShowTableGrid(int kind) {
@@ -107,7 +106,7 @@ void TableGrid::show(int kind, bool mayRetry) {
     }
     try {
         if (!m_source.isOpen() || m_source.RecordCount() == 0) {
-            platform::MsgBox(NoData, platform::MsgButtons::Ok, platform::MsgIcon::None, Confirm);
+            platform::MsgBox(NoData, platform::MsgButtons::Ok, platform::MsgIcon::None, platform::ConfirmTitle);
             m_view.clearGrid();
             return;
         }
@@ -192,8 +191,8 @@ void TableGrid::DblClick() {
 }
 
 void TableGrid::DeleteRow() {
-    if (platform::MsgBox(DeleteQuestion, platform::MsgButtons::YesNo, platform::MsgIcon::None, Confirm) !=
-        platform::MsgAnswer::Yes)
+    if (platform::MsgBox(DeleteQuestion, platform::MsgButtons::YesNo, platform::MsgIcon::None,
+                         platform::ConfirmTitle) != platform::MsgAnswer::Yes)
         return;
     const int position = m_source.AbsolutePosition();
     if (sourceFits(m_kind) && position >= 0 && position < m_source.RecordCount()) {

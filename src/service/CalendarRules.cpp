@@ -75,4 +75,12 @@ QString dayCaption(int year, int month, int day) {
         .arg(weekdayText(weekdayOf(year, month, day)));
 }
 
+QColor weekdayColour(int column) {
+    if (column == 0)
+        return QColor(255, 0, 0);
+    if (column == 6)
+        return QColor(0, 0, 255);
+    return Qt::black;
+}
+
 } // namespace service

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 namespace service {
@@ -43,5 +44,9 @@ QString dayNumberText(int day);
 QString weekdayText(int weekday);
 // "2004年9月5日（日）の奉仕記録"
 QString dayCaption(int year, int month, int day);
+
+// The colour of a calendar column's letters and numbers: Sunday (column 0) red, Saturday (6) blue, the rest
+// black.
+QColor weekdayColour(int column);
 
 } // namespace service

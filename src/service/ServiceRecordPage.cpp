@@ -7,6 +7,7 @@
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
+#include "platform/Widgets.h"
 #include "service/EntryRules.h"
 #include "store/CreateDataBase.h"
 #include "store/DirectUse.h"
@@ -27,18 +28,8 @@ namespace service {
 namespace {
 const QString Zero = QStringLiteral("0");
 const QString OneSpace = QStringLiteral(" ");
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
 const QColor DarkRed(192, 0, 0);
 const QString Weekdays = QStringLiteral("日月火水木金土");
-
-QColor columnColour(int column) {
-    if (column == 0)
-        return Red;
-    if (column == 6)
-        return Blue;
-    return Qt::black;
-}
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment align = Qt::AlignVCenter) {
     auto* l = new QLabel(text, parent);
@@ -47,16 +38,6 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, Qt::A
     return l;
 }
 
-template <typename W> W* named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-void setTextColour(QWidget* box, const QColor& colour) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Text, colour);
-    box->setPalette(p);
-}
 } // namespace
 
 ServiceRecordPage::ServiceRecordPage(store::SharedState& state, QWidget* parent) : QFrame(parent), m_state(state) {
@@ -73,29 +54,29 @@ ServiceRecordPage::ServiceRecordPage(store::SharedState& state, QWidget* parent)
 void ServiceRecordPage::buildCalendar() {
     const int paneTop = 420, paneWidth = 2940, paneHeight = 2400;
     const int lefts[3] = {120, 3210, 6300};
-    Picture2 = named(new platform::PictureBox(this), QStringLiteral("Picture2"));
-    Picture1 = named(new platform::PictureBox(this), QStringLiteral("Picture1"));
-    Picture4 = named(new platform::PictureBox(this), QStringLiteral("Picture4"));
+    Picture2 = platform::named(new platform::PictureBox(this), QStringLiteral("Picture2"));
+    Picture1 = platform::named(new platform::PictureBox(this), QStringLiteral("Picture1"));
+    Picture4 = platform::named(new platform::PictureBox(this), QStringLiteral("Picture4"));
     Picture2->setGeometry(twRect(lefts[0], paneTop, paneWidth, paneHeight));
     Picture1->setGeometry(twRect(lefts[1], paneTop, paneWidth, paneHeight));
     Picture4->setGeometry(twRect(lefts[2], paneTop, paneWidth, paneHeight));
     for (auto* pane : {Picture1, Picture2, Picture4})
         pane->setCursor(Qt::PointingHandCursor);
-    Label7 =
-        named(label(this, QString(), twRect(lefts[0], 60, paneWidth, 330), Qt::AlignCenter), QStringLiteral("Label7"));
-    Label6 =
-        named(label(this, QString(), twRect(lefts[1], 60, paneWidth, 330), Qt::AlignCenter), QStringLiteral("Label6"));
-    Label8 =
-        named(label(this, QString(), twRect(lefts[2], 60, paneWidth, 330), Qt::AlignCenter), QStringLiteral("Label8"));
+    Label7 = platform::named(label(this, QString(), twRect(lefts[0], 60, paneWidth, 330), Qt::AlignCenter),
+                             QStringLiteral("Label7"));
+    Label6 = platform::named(label(this, QString(), twRect(lefts[1], 60, paneWidth, 330), Qt::AlignCenter),
+                             QStringLiteral("Label6"));
+    Label8 = platform::named(label(this, QString(), twRect(lefts[2], 60, paneWidth, 330), Qt::AlignCenter),
+                             QStringLiteral("Label8"));
     QFont captionFont = Label6->font();
     captionFont.setBold(true);
     Label6->setFont(captionFont);
 
-    Image4 = named(new platform::ImageBox(this), QStringLiteral("Image4"));
+    Image4 = platform::named(new platform::ImageBox(this), QStringLiteral("Image4"));
     Image4->setPixmap(QPixmap(QStringLiteral(":/images/prev.png")));
     Image4->setGeometry(twRect(lefts[1] + 60, 60, 330, 330));
     Image4->setToolTip(QStringLiteral("前の月"));
-    Image5 = named(new platform::ImageBox(this), QStringLiteral("Image5"));
+    Image5 = platform::named(new platform::ImageBox(this), QStringLiteral("Image5"));
     Image5->setPixmap(QPixmap(QStringLiteral(":/images/next.png")));
     Image5->setGeometry(twRect(lefts[1] + paneWidth - 390, 60, 330, 330));
     Image5->setToolTip(QStringLiteral("次の月"));
@@ -104,7 +85,7 @@ void ServiceRecordPage::buildCalendar() {
     connect(Image4, &platform::ImageBox::clicked, this, &ServiceRecordPage::Image4_Click);
     connect(Image5, &platform::ImageBox::clicked, this, &ServiceRecordPage::Image5_Click);
 
-    Shpday = named(new QFrame(Picture1), QStringLiteral("Shpday"));
+    Shpday = platform::named(new QFrame(Picture1), QStringLiteral("Shpday"));
     Shpday->setFrameShape(QFrame::Box);
     Shpday->setStyleSheet(QStringLiteral("QFrame { border: 2px solid rgb(255, 128, 0); background: transparent; }"));
     Shpday->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -114,7 +95,7 @@ void ServiceRecordPage::buildCalendar() {
     connect(Picture2, &platform::PictureBox::mouseDown, this, &ServiceRecordPage::Picture2_MouseDown);
     connect(Picture4, &platform::PictureBox::mouseDown, this, &ServiceRecordPage::Picture4_MouseDown);
 
-    Label2 = named(label(this, QString(), twRect(120, 2940, 5400, 360)), QStringLiteral("Label2"));
+    Label2 = platform::named(label(this, QString(), twRect(120, 2940, 5400, 360)), QStringLiteral("Label2"));
     QFont dayFont = Label2->font();
     dayFont.setBold(true);
     dayFont.setPointSizeF(dayFont.pointSizeF() + 1);
@@ -159,11 +140,11 @@ void ServiceRecordPage::buildEntryBoxes() {
     }
 
     // Holders of the row's date and minutes, bound like the boxes but never shown.
-    Label9 = named(new QLabel(this), QStringLiteral("Label9"));
-    Label10 = named(new QLabel(this), QStringLiteral("Label10"));
-    Label11 = named(new QLabel(this), QStringLiteral("Label11"));
-    Label12 = named(new QLabel(this), QStringLiteral("Label12"));
-    Label14 = named(new QLabel(this), QStringLiteral("Label14"));
+    Label9 = platform::named(new QLabel(this), QStringLiteral("Label9"));
+    Label10 = platform::named(new QLabel(this), QStringLiteral("Label10"));
+    Label11 = platform::named(new QLabel(this), QStringLiteral("Label11"));
+    Label12 = platform::named(new QLabel(this), QStringLiteral("Label12"));
+    Label14 = platform::named(new QLabel(this), QStringLiteral("Label14"));
     for (QLabel* holder : {Label9, Label10, Label11, Label12, Label14})
         holder->hide();
 
@@ -218,14 +199,14 @@ void ServiceRecordPage::buildCalculator() {
         label(frame, QStringLiteral("："), twRect(840, top, 240, 315), Qt::AlignCenter);
     }
     const int resultTop = 1740;
-    Label5[0] =
-        named(label(frame, QStringLiteral("00"), twRect(240, resultTop, 600, 315), Qt::AlignRight | Qt::AlignVCenter),
-              QStringLiteral("Label5(0)"));
-    Label5[2] = named(label(frame, QStringLiteral("："), twRect(840, resultTop, 240, 315), Qt::AlignCenter),
-                      QStringLiteral("Label5(2)"));
-    Label5[1] =
-        named(label(frame, QStringLiteral("00"), twRect(1080, resultTop, 600, 315), Qt::AlignRight | Qt::AlignVCenter),
-              QStringLiteral("Label5(1)"));
+    Label5[0] = platform::named(
+        label(frame, QStringLiteral("00"), twRect(240, resultTop, 600, 315), Qt::AlignRight | Qt::AlignVCenter),
+        QStringLiteral("Label5(0)"));
+    Label5[2] = platform::named(label(frame, QStringLiteral("："), twRect(840, resultTop, 240, 315), Qt::AlignCenter),
+                                QStringLiteral("Label5(2)"));
+    Label5[1] = platform::named(
+        label(frame, QStringLiteral("00"), twRect(1080, resultTop, 600, 315), Qt::AlignRight | Qt::AlignVCenter),
+        QStringLiteral("Label5(1)"));
     QFont resultFont = Label5[0]->font();
     resultFont.setBold(true);
     for (QLabel* l : Label5)
@@ -234,7 +215,7 @@ void ServiceRecordPage::buildCalculator() {
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(twRect(240, resultTop - 60, 1440, 30));
 
-    Command2 = named(new QPushButton(QStringLiteral("入力"), frame), QStringLiteral("Command2"));
+    Command2 = platform::named(new QPushButton(QStringLiteral("入力"), frame), QStringLiteral("Command2"));
     Command2->setGeometry(twRect(1920, 1680, 900, 405));
     Command2->setToolTip(QStringLiteral("合計を今日の時間に入れます"));
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -253,12 +234,12 @@ void ServiceRecordPage::drawMonth(platform::PictureBox* pane, int year, int mont
     const int days = DaysInMonth(year, month);
     pane->Cls();
     for (int c = 0; c < 7; ++c) {
-        pane->setForeColor(columnColour(c));
+        pane->setForeColor(weekdayColour(c));
         pane->Print(c * m_cells.cellWidth + m_cells.halfWidth, m_cells.halfHeight, Weekdays.mid(c, 1));
     }
     for (int d = 1; d <= days; ++d) {
         const Cell cell = dayCell(d, first);
-        pane->setForeColor(columnColour(cell.column));
+        pane->setForeColor(weekdayColour(cell.column));
         pane->Print(cell.column * m_cells.cellWidth + m_cells.halfWidth,
                     cell.row * m_cells.cellHeight + m_cells.halfHeight, dayNumberText(d));
     }
@@ -487,7 +468,7 @@ void ServiceRecordPage::focusHoursBox() {
 
 void ServiceRecordPage::applyMemoFont(const QFont& font, const QColor& color) {
     Text1[6]->setFont(font);
-    setTextColour(Text1[6], color);
+    platform::setTextColour(Text1[6], color);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -529,8 +510,8 @@ void ServiceRecordPage::Text1_Change(int index) {
 }
 
 void ServiceRecordPage::Text1_GotFocus(int index) {
-    setTextColour(Text1[0], Qt::black);
-    setTextColour(Text1[1], Qt::black);
+    platform::setTextColour(Text1[0], Qt::black);
+    platform::setTextColour(Text1[1], Qt::black);
     Text1[index]->selectAll();
     m_paletteTarget = index;
     if (index == 6) {
@@ -574,8 +555,8 @@ void ServiceRecordPage::Command1_Click(int k) {
 
 void ServiceRecordPage::Text2_GotFocus(int index) {
     store::withChangesSuppressed(m_state, [&] {
-        setTextColour(Text1[0], DarkRed);
-        setTextColour(Text1[1], DarkRed);
+        platform::setTextColour(Text1[0], DarkRed);
+        platform::setTextColour(Text1[1], DarkRed);
     });
     Text2[index]->selectAll();
 }

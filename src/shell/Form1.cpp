@@ -55,7 +55,6 @@ namespace shell {
 namespace {
 const QString Caption = QStringLiteral("Derid Ivuz 2004 - Japanese Edition");
 const QString AlreadyRunning = QStringLiteral("reraviはすでに開かれているようです・・・");
-const QString Confirm = QStringLiteral("ご確認");
 
 // The window's inner area: what a window of 11040 × 8700 twips leaves inside its borders, title and menu.
 constexpr int InnerWidth = 10920;
@@ -247,7 +246,7 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     m_instance = new platform::SingleInstance(platform::programFolder(), this);
     if (!m_instance->acquire()) {
         setWindowTitle(QStringLiteral("... duplicate instance."));
-        platform::MsgBox(AlreadyRunning, platform::MsgButtons::Ok, platform::MsgIcon::None, Confirm);
+        platform::MsgBox(AlreadyRunning, platform::MsgButtons::Ok, platform::MsgIcon::None, platform::ConfirmTitle);
         closeSplash();
         return LoadResult::SecondInstance;
     }
@@ -440,8 +439,8 @@ bool Form1::Form_Unload() {
         // Nothing was taken as saved: answering No keeps the window and what was typed, to try again.
         const QString question = QStringLiteral("入力した内容を保存できませんでした。\r\n") + e.display() +
                                  QStringLiteral("\r\n保存しないで終了しますか・・・");
-        if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, Confirm) !=
-            platform::MsgAnswer::Yes)
+        if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation,
+                             platform::ConfirmTitle) != platform::MsgAnswer::Yes)
             return false;
     }
     // 2. The tune stops.
@@ -471,7 +470,7 @@ void Form1::backUpDatabase() {
                              QDir::toNativeSeparators(backup::Backups(platform::programFolder()).folder()) +
                              QStringLiteral("\r\n") + e.display() +
                              QStringLiteral("\r\nフォルダーへの書き込みやディスクの空きを確かめてください・・・"),
-                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, Confirm);
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
     }
 }
 
@@ -487,13 +486,14 @@ bool Form1::restoreBackup(const QString& backupPath) {
         when ? when->toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QFileInfo(backupPath).fileName();
     if (platform::MsgBox(named + QStringLiteral(" のバックアップに戻します。\r\n"
                                                 "今の記録は、戻す前にバックアップされます。よろしいですか・・・"),
-                         platform::MsgButtons::YesNo, platform::MsgIcon::Question, Confirm) != platform::MsgAnswer::Yes)
+                         platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                         platform::ConfirmTitle) != platform::MsgAnswer::Yes)
         return false;
     try {
         store::checkDatabaseContents(backupPath);
     } catch (const store::StoreError& e) {
         platform::MsgBox(QStringLiteral("このバックアップは壊れているため、戻せません。\r\n") + e.display(),
-                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, Confirm);
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
         return false;
     }
     const std::array<store::RecordSource*, 4> sources{m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4};

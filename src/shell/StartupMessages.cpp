@@ -1,5 +1,7 @@
 #include "shell/StartupMessages.h"
 
+#include "platform/MessageBox.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,7 +17,7 @@ StartupMessage startupMessage(store::StartupProblem problem, const QString& data
     const QString file = QDir::toNativeSeparators(databasePath);
     const QString folder = QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath());
     const QString again = QStringLiteral("reraviをもう一度起動してください・・・");
-    const QString confirm = QStringLiteral("ご確認");
+    const QString& confirm = platform::ConfirmTitle;
     const QString detail = engineText.isEmpty() ? QString() : engineText + QStringLiteral("\r\n");
     switch (problem) {
     case P::None:

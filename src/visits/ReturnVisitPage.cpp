@@ -12,6 +12,7 @@
 #include "platform/PictureBox.h"
 #include "platform/TextBox.h"
 #include "platform/Twips.h"
+#include "platform/Widgets.h"
 #include "service/CalendarRules.h"
 #include "store/RecordSource.h"
 #include "store/SharedState.h"
@@ -35,7 +36,6 @@ using platform::twRect;
 namespace visits {
 
 namespace {
-const QString Confirm = QStringLiteral("ご確認");
 const QString NamePlaceholder = QStringLiteral("氏名");
 const QString AddressPlaceholder = QStringLiteral("住所");
 const QString TextPlaceholder = QStringLiteral("記録");
@@ -44,25 +44,6 @@ const QString DefaultTime = QStringLiteral("14:00");
 const QString Weekdays = QStringLiteral("日月火水木金土");
 // The neighbouring months' days in the picker are drawn in the colour value 2.
 const QColor NeighbourColour(2, 0, 0);
-
-QColor columnColour(int column) {
-    if (column == 0)
-        return QColor(255, 0, 0);
-    if (column == 6)
-        return QColor(0, 0, 255);
-    return Qt::black;
-}
-
-template <typename W> W* named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-void setTextColour(QWidget* box, const QColor& colour) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Text, colour);
-    box->setPalette(p);
-}
 
 // The event-enable flag is clear while a handler refills controls, and set again however the handler ends.
 class EventsOff {
@@ -92,74 +73,74 @@ QString ReturnVisitPage::databasePath() const {
 // Layout (twips inside the notebook frame)
 
 void ReturnVisitPage::buildBrowseControls() {
-    Option3[0] = named(new QRadioButton(QStringLiteral("閲覧"), this), QStringLiteral("Option3(0)"));
+    Option3[0] = platform::named(new QRadioButton(QStringLiteral("閲覧"), this), QStringLiteral("Option3(0)"));
     Option3[0]->setGeometry(twRect(120, 60, 840, 330));
     Option3[0]->setChecked(true);
-    Option3[1] = named(new QRadioButton(QStringLiteral("書き込み"), this), QStringLiteral("Option3(1)"));
+    Option3[1] = platform::named(new QRadioButton(QStringLiteral("書き込み"), this), QStringLiteral("Option3(1)"));
     Option3[1]->setGeometry(twRect(960, 60, 1200, 330));
     for (int i = 0; i < 2; ++i)
         connect(Option3[i], &QRadioButton::clicked, this, [this, i] { Option3_Click(i); });
 
-    Combo5 = named(new QComboBox(this), QStringLiteral("Combo5"));
+    Combo5 = platform::named(new QComboBox(this), QStringLiteral("Combo5"));
     Combo5->setGeometry(twRect(2280, 45, 2700, 360));
     Combo5->addItems(filterItems());
     connect(Combo5, &QComboBox::activated, this, [this] { Combo5_Click(); });
 
-    Label19 =
-        named(new QLabel(QStringLiteral("記入した後、右のボタンを押してください ⇒"), this), QStringLiteral("Label19"));
+    Label19 = platform::named(new QLabel(QStringLiteral("記入した後、右のボタンを押してください ⇒"), this),
+                              QStringLiteral("Label19"));
     Label19->setGeometry(twRect(2280, 60, 5040, 330));
     Label19->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label19->hide();
-    Command7 = named(new QPushButton(QStringLiteral("書き込む"), this), QStringLiteral("Command7"));
+    Command7 = platform::named(new QPushButton(QStringLiteral("書き込む"), this), QStringLiteral("Command7"));
     Command7->setGeometry(twRect(7440, 15, 1800, 405));
     Command7->hide();
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
 
-    List6 = named(new platform::ListBox(this), QStringLiteral("List6"));
+    List6 = platform::named(new platform::ListBox(this), QStringLiteral("List6"));
     List6->setGeometry(twRect(120, 480, 1860, 5895));
     List6->setUniformItemSizes(true);
     connect(List6, &platform::ListBox::clicked, this, [this] { List6_Click(); });
-    List7 = named(new platform::ListBox(this), QStringLiteral("List7"));
+    List7 = platform::named(new platform::ListBox(this), QStringLiteral("List7"));
     List7->setGeometry(twRect(2100, 480, 1380, 3135));
     List7->setUniformItemSizes(true);
     connect(List7, &platform::ListBox::clicked, this, [this] { List7_Click(); });
 
-    Frame5 = named(new QGroupBox(this), QStringLiteral("Frame5"));
+    Frame5 = platform::named(new QGroupBox(this), QStringLiteral("Frame5"));
     Frame5->setGeometry(twRect(3600, 420, 2040, 3195));
     const struct {
         int top, height;
         const char16_t* caption;
     } labels[4] = {{300, 240, u"住所"}, {540, 840, u""}, {1440, 240, u"区域"}, {1680, 270, u""}};
     for (int i = 0; i < 4; ++i) {
-        Label18[i] =
-            named(new QLabel(QString::fromUtf16(labels[i].caption), Frame5), QStringLiteral("Label18(%1)").arg(i));
+        Label18[i] = platform::named(new QLabel(QString::fromUtf16(labels[i].caption), Frame5),
+                                     QStringLiteral("Label18(%1)").arg(i));
         Label18[i]->setGeometry(twRect(120, labels[i].top, 1800, labels[i].height));
         Label18[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     Label18[1]->setWordWrap(true);
     for (int i : {0, 2})
         Label18[i]->setStyleSheet(QStringLiteral("color: rgb(90, 90, 90);"));
-    Text14 = named(new platform::MultiLineText(Frame5), QStringLiteral("Text14"));
+    Text14 = platform::named(new platform::MultiLineText(Frame5), QStringLiteral("Text14"));
     Text14->setGeometry(twRect(120, 2040, 1800, 1035));
     Text14->setReadOnly(true);
 
-    Picture5 = named(new platform::PictureBox(this), QStringLiteral("Picture5"));
+    Picture5 = platform::named(new platform::PictureBox(this), QStringLiteral("Picture5"));
     Picture5->setGeometry(twRect(5760, 480, ChartWidth, ChartHeight));
     Picture5->setBackColor(Qt::white);
     Picture5->setToolTip(QStringLiteral("会える確立の高い曜日と時間"));
 
-    Text13 = named(new platform::MultiLineText(this), QStringLiteral("Text13"));
+    Text13 = platform::named(new platform::MultiLineText(this), QStringLiteral("Text13"));
     Text13->setGeometry(twRect(2100, 3735, 7155, 2640));
     Text13->setReadOnly(true);
 }
 
 void ReturnVisitPage::buildWriteForm() {
-    Frame6 = named(new QFrame(this), QStringLiteral("Frame6"));
+    Frame6 = platform::named(new QFrame(this), QStringLiteral("Frame6"));
     Frame6->setGeometry(twRect(0, 420, 9375, 6075));
     Frame6->setAutoFillBackground(true);
     Frame6->hide();
 
-    txtdate = named(new platform::ImageBox(Frame6), QStringLiteral("txtdate"));
+    txtdate = platform::named(new platform::ImageBox(Frame6), QStringLiteral("txtdate"));
     txtdate->setGeometry(twRect(120, 120, 1440, 360));
     txtdate->setText(QStringLiteral("年月日"));
     txtdate->setFrameShape(QFrame::Panel);
@@ -170,7 +151,7 @@ void ReturnVisitPage::buildWriteForm() {
     txtdate->setCursor(Qt::PointingHandCursor);
     connect(txtdate, &platform::ImageBox::clicked, this, [this] { txtdate_Click(); });
 
-    VScroll1 = named(new QScrollBar(Qt::Vertical, Frame6), QStringLiteral("VScroll1"));
+    VScroll1 = platform::named(new QScrollBar(Qt::Vertical, Frame6), QStringLiteral("VScroll1"));
     VScroll1->setGeometry(twRect(1575, 120, 255, 360));
     VScroll1->setRange(-1, 1);
     VScroll1->setSingleStep(1);
@@ -178,7 +159,7 @@ void ReturnVisitPage::buildWriteForm() {
     VScroll1->setValue(0);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
 
-    Combo3 = named(new QComboBox(Frame6), QStringLiteral("Combo3"));
+    Combo3 = platform::named(new QComboBox(Frame6), QStringLiteral("Combo3"));
     Combo3->setGeometry(twRect(1980, 120, 1080, 360));
     Combo3->setEditable(true);
     Combo3->setInsertPolicy(QComboBox::NoInsert);
@@ -186,7 +167,7 @@ void ReturnVisitPage::buildWriteForm() {
     Combo3->completer()->setCompletionMode(QCompleter::PopupCompletion);
     Combo3->setEditText(DefaultTime);
 
-    Combo4 = named(new QComboBox(Frame6), QStringLiteral("Combo4"));
+    Combo4 = platform::named(new QComboBox(Frame6), QStringLiteral("Combo4"));
     Combo4->setGeometry(twRect(3180, 120, 2520, 360));
     Combo4->setEditable(true);
     Combo4->setInsertPolicy(QComboBox::NoInsert);
@@ -197,16 +178,16 @@ void ReturnVisitPage::buildWriteForm() {
     Combo4->setEditText(NamePlaceholder);
     connect(Combo4, &QComboBox::activated, this, [this] { Combo4_Click(); });
 
-    Text15 = named(new platform::TextBox(Frame6), QStringLiteral("Text15"));
+    Text15 = platform::named(new platform::TextBox(Frame6), QStringLiteral("Text15"));
     Text15->setGeometry(twRect(120, 600, 5580, 360));
     Text15->setText(AddressPlaceholder);
 
-    Text16 = named(new platform::MultiLineText(Frame6), QStringLiteral("Text16"));
+    Text16 = platform::named(new platform::MultiLineText(Frame6), QStringLiteral("Text16"));
     Text16->setGeometry(twRect(120, 1080, 5580, 2640));
     Text16->setToolTip(QStringLiteral("当日の再訪問の記録"));
     Text16->viewport()->installEventFilter(this);
 
-    Text17 = named(new platform::MultiLineText(Frame6), QStringLiteral("Text17"));
+    Text17 = platform::named(new platform::MultiLineText(Frame6), QStringLiteral("Text17"));
     Text17->setGeometry(twRect(120, 3840, 5580, 2100));
     Text17->setToolTip(QStringLiteral("この人についての情報"));
     Text17->setText(InfoPlaceholder);
@@ -214,15 +195,15 @@ void ReturnVisitPage::buildWriteForm() {
     auto* territory = new QLabel(QStringLiteral("区域"), Frame6);
     territory->setGeometry(twRect(5880, 120, 3375, 300));
     for (int i = 0; i < 2; ++i) {
-        List8[i] = named(new platform::ListBox(Frame6), QStringLiteral("List8(%1)").arg(i));
+        List8[i] = platform::named(new platform::ListBox(Frame6), QStringLiteral("List8(%1)").arg(i));
         List8[i]->setGeometry(twRect(i == 0 ? 5880 : 7620, 420, i == 0 ? 1620 : 1635, 1560));
         connect(List8[i], &platform::ListBox::clicked, this, [this, i] { List8_Click(i); });
     }
 
-    Frame7 = named(new QFrame(Frame6), QStringLiteral("Frame7"));
+    Frame7 = platform::named(new QFrame(Frame6), QStringLiteral("Frame7"));
     Frame7->setGeometry(twRect(5880, 2100, 3375, 3840));
     Frame7->setFrameShape(QFrame::StyledPanel);
-    Picture6 = named(new platform::PictureBox(Frame7), QStringLiteral("Picture6"));
+    Picture6 = platform::named(new platform::PictureBox(Frame7), QStringLiteral("Picture6"));
     Picture6->setGeometry(0, 0, Frame7->width(), Frame7->height());
     Picture6->setCursor(maps::handPointer(false));
     connect(Picture6, &platform::PictureBox::mouseDown, this,
@@ -239,7 +220,7 @@ void ReturnVisitPage::buildWriteForm() {
     connect(Picture6, &platform::PictureBox::mouseUp, this, [this] { Picture6_MouseUp(); });
 
     // The picker opens over the form, below the date label.
-    Picture7 = named(new platform::PictureBox(Frame6), QStringLiteral("Picture7"));
+    Picture7 = platform::named(new platform::PictureBox(Frame6), QStringLiteral("Picture7"));
     Picture7->setGeometry(twRect(120, 480, 2940, 2400));
     Picture7->setBackColor(Qt::white);
     Picture7->setDrawFont(QFont(QStringLiteral("MS Pゴシック"), 9));
@@ -259,11 +240,11 @@ void ReturnVisitPage::applyFonts(const QFont& logFont, const QColor& logColour, 
                                  const QColor& infoColour) {
     for (QWidget* box : {static_cast<QWidget*>(Text13), static_cast<QWidget*>(Text16)}) {
         box->setFont(logFont);
-        setTextColour(box, logColour);
+        platform::setTextColour(box, logColour);
     }
     for (QWidget* box : {static_cast<QWidget*>(Text14), static_cast<QWidget*>(Text17)}) {
         box->setFont(infoFont);
-        setTextColour(box, infoColour);
+        platform::setTextColour(box, infoColour);
     }
 }
 
@@ -386,13 +367,13 @@ void ReturnVisitPage::Command7_Click() {
     EventsOff off(m_state);
     if (Combo3->currentText().isEmpty()) {
         platform::MsgBox(QStringLiteral("日付を指定してください・・・"), platform::MsgButtons::Ok,
-                         platform::MsgIcon::Exclamation, Confirm);
+                         platform::MsgIcon::Exclamation, platform::ConfirmTitle);
         Combo3->setFocus();
         return;
     }
     if (Combo4->currentText().isEmpty() || Combo4->currentText() == NamePlaceholder) {
         platform::MsgBox(QStringLiteral("名前を入力してください・・・"), platform::MsgButtons::Ok,
-                         platform::MsgIcon::Exclamation, Confirm);
+                         platform::MsgIcon::Exclamation, platform::ConfirmTitle);
         Combo4->setFocus();
         return;
     }
@@ -411,14 +392,14 @@ void ReturnVisitPage::Command7_Click() {
         return;
     }
     if (platform::MsgBox(QStringLiteral("年月日・時間は正確ですか？"), platform::MsgButtons::YesNo,
-                         platform::MsgIcon::Question, Confirm) != platform::MsgAnswer::Yes)
+                         platform::MsgIcon::Question, platform::ConfirmTitle) != platform::MsgAnswer::Yes)
         return;
     // The visit and the person go in together; on a store error neither is written and the form stays.
     const bool written = binding::guarded([&] { writeVisit(databasePath(), formEntry(), m_state.notebookShown[1]); });
     if (!written)
         return;
     platform::MsgBox(QStringLiteral("書き込みました・・・"), platform::MsgButtons::Ok, platform::MsgIcon::Information,
-                     Confirm);
+                     platform::ConfirmTitle);
     Option3_Click(1);
 }
 
@@ -538,12 +519,12 @@ void ReturnVisitPage::DispCalender() {
     m_grid = visits::pickerGrid(m_pickerDate.year(), m_pickerDate.month(), s.scaleWidth(), s.scaleHeight(),
                                 s.TextWidth(QStringLiteral("W")));
     for (int c = 0; c < 7; ++c) {
-        s.setForeColor(columnColour(c));
+        s.setForeColor(service::weekdayColour(c));
         s.Print(cellX(m_grid, c), m_grid.halfHeight, Weekdays.mid(c, 1));
     }
     for (const PickerCell& cell : pickerCells(m_grid)) {
         s.setFontBold(!cell.neighbour);
-        s.setForeColor(cell.neighbour ? NeighbourColour : columnColour(cell.column));
+        s.setForeColor(cell.neighbour ? NeighbourColour : service::weekdayColour(cell.column));
         s.Print(cellX(m_grid, cell.column), cellY(m_grid, cell.row), service::dayNumberText(cell.shown));
     }
     s.setFontBold(false);
