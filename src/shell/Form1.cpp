@@ -426,6 +426,16 @@ void Form1::Form_Activate() {
 bool Form1::Form_Unload() {
     if (m_unloaded)
         return true;
+    // A visit is written only by its button: one typed and not written would be lost without a word.
+    if (m_visits->holdsUnwrittenVisit() &&
+        platform::MsgBox(QStringLiteral("書き込んでいない再訪問の記録があります。\r\n書き込まずに終了しますか・・・"),
+                         platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                         platform::ConfirmTitle) != platform::MsgAnswer::Yes) {
+        if (!m_state.notebookShown[1])
+            Image1_Click(1);
+        m_visits->showUnwrittenVisit();
+        return false;
+    }
     const std::array<store::RecordSource*, 4> sources{m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4};
     try {
         // 1. The day being shown is left: its time reaches the row, then the row is saved or, holding only

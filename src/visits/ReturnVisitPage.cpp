@@ -263,7 +263,7 @@ void ReturnVisitPage::Option3_Click(int index) {
     EventsOff off(m_state);
     if (index == 0) {
         if (!Frame6->isHidden() && formHoldsTyping())
-            m_draft = Draft{m_pickerDate, formEntry()};
+            m_draft = Draft{m_pickerDate, formEntry(), visitTextWorthKeeping()};
         Frame6->hide();
         Label19->hide();
         Command7->hide();
@@ -291,6 +291,8 @@ void ReturnVisitPage::Option3_Click(int index) {
             Combo4->setEditText(m_draft->entry.name);
             Text15->setText(m_draft->entry.address);
             Text16->setText(m_draft->entry.text);
+            if (!m_draft->textTyped)
+                m_visitTextSet = Text16->text();
             Text17->setText(m_draft->entry.info);
             setListText(0, m_draft->entry.map.trimmed());
             setListText(1, m_draft->entry.region.trimmed());
@@ -438,6 +440,23 @@ void ReturnVisitPage::Text16_Click() {
 
 bool ReturnVisitPage::visitTextTyped() const {
     return Text16->text() != m_visitTextSet;
+}
+
+bool ReturnVisitPage::visitTextWorthKeeping() const {
+    return visitTextTyped() && !Text16->text().trimmed().isEmpty();
+}
+
+bool ReturnVisitPage::holdsUnwrittenVisit() const {
+    if (!Frame6->isHidden())
+        return visitTextWorthKeeping();
+    return m_draft && m_draft->textTyped;
+}
+
+void ReturnVisitPage::showUnwrittenVisit() {
+    if (!Frame6->isHidden())
+        return;
+    Option3[1]->setChecked(true);
+    Option3_Click(1);
 }
 
 void ReturnVisitPage::setVisitTextFromStore(const QString& text) {

@@ -45,6 +45,11 @@ public:
     // The visit-log font record goes to the two visit-text boxes, the visit-information record to the two
     // notes boxes.
     void applyFonts(const QFont& logFont, const QColor& logColour, const QFont& infoFont, const QColor& infoColour);
+    // A visit text typed and not written, in the write form or kept aside since write mode was left. It is in
+    // no table, so closing the program would lose it.
+    bool holdsUnwrittenVisit() const;
+    // Write mode with the unwritten visit in the form, for the user to write it.
+    void showUnwrittenVisit();
 
     // Visit entry and the mode switch
     void Command7_Click();
@@ -121,6 +126,8 @@ private:
     // nothing the user typed is replaced.
     void setVisitTextFromStore(const QString& text);
     bool visitTextTyped() const;
+    // Typed, and more than blanks.
+    bool visitTextWorthKeeping() const;
     // A territory list's text: its chosen entry, or nothing.
     QString listText(int index) const;
     void setListText(int index, const QString& text);
@@ -131,6 +138,7 @@ private:
     struct Draft {
         QDate date;
         VisitEntry entry;
+        bool textTyped = false; // the visit text is the user's, not the placeholder or a stored text
     };
     std::optional<Draft> m_draft;
 

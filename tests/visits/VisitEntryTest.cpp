@@ -282,6 +282,71 @@ private slots:
         QCOMPARE(p->Text15->text(), QStringLiteral("住所"));
     }
 
+    // Closing with a visit typed and not written asks first; No keeps the window with the visit in the form.
+    void closingAsksForAnUnwrittenVisit_data() {
+        QTest::addColumn<bool>("leaveWriteMode");
+        QTest::addColumn<bool>("leaveNotebook");
+        // clang-format off
+        QTest::newRow("in the form")         << false << false;
+        QTest::newRow("after browse mode")   << true  << false;
+        QTest::newRow("after another notebook") << false << true;
+        // clang-format on
+    }
+    void closingAsksForAnUnwrittenVisit() {
+        QFETCH(bool, leaveWriteMode);
+        QFETCH(bool, leaveNotebook);
+        VisitsStarted s;
+        s.open();
+        fillForm(s, QStringLiteral("山本 太郎"));
+        visits::ReturnVisitPage* p = s.page();
+        if (leaveWriteMode)
+            QTest::mouseClick(p->Option3[0], Qt::LeftButton);
+        if (leaveNotebook)
+            s.form().Image1_Click(2);
+
+        s.folder.messages.clear();
+        s.folder.answers << platform::MsgAnswer::No;
+        QVERIFY(!s.form().close());
+        QCOMPARE(messageTexts(s), QStringList{QStringLiteral(
+                                      "書き込んでいない再訪問の記録があります。\r\n書き込まずに終了しますか・・・")});
+        QVERIFY(s.form().isVisible());
+        QVERIFY(s.form().visitsPage()->isVisible());
+        QVERIFY(p->Frame6->isVisible());
+        QCOMPARE(p->Text16->text(), QStringLiteral("初めての訪問"));
+
+        s.folder.answers << platform::MsgAnswer::Yes;
+        QVERIFY(s.form().close());
+        QCOMPARE(s.visitRows().size(), size_t(0));
+    }
+
+    // Nothing to lose, nothing asked: the form as it opens, blanks typed, or the visit written.
+    void closingAsksNothingWithoutAnUnwrittenVisit_data() {
+        QTest::addColumn<QString>("visitText");
+        QTest::addColumn<bool>("write");
+        // clang-format off
+        QTest::newRow("placeholder")  << QString()                  << false;
+        QTest::newRow("blanks")       << QStringLiteral("  \r\n ")  << false;
+        QTest::newRow("written")      << QStringLiteral("再訪問")   << true;
+        // clang-format on
+    }
+    void closingAsksNothingWithoutAnUnwrittenVisit() {
+        QFETCH(QString, visitText);
+        QFETCH(bool, write);
+        VisitsStarted s;
+        s.open();
+        QTest::mouseClick(s.page()->Option3[1], Qt::LeftButton);
+        if (write)
+            fillForm(s, QStringLiteral("山本 太郎"));
+        if (!visitText.isNull())
+            s.page()->Text16->setText(visitText);
+        if (write)
+            s.page()->Command7->click();
+        s.folder.messages.clear();
+        QVERIFY(s.form().close());
+        QCOMPARE(messageTexts(s), QStringList{});
+        QCOMPARE(s.visitRows().size(), size_t(write ? 1 : 0));
+    }
+
     void quotesSurviveARestart() {
         const QString name = QStringLiteral("O'Brien \"Bob\"");
         const QString text = QStringLiteral("It's fine'; DROP TABLE 区域; --");
