@@ -54,8 +54,8 @@ MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     }
     QAbstractButton* ok = nullptr;
     QAbstractButton* cancel = nullptr;
-    QAbstractButton* yes = nullptr;
-    QAbstractButton* no = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
     switch (buttons) {
     case MsgButtons::Ok:
         ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -65,8 +65,10 @@ MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
         cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
         break;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
         no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+        box.setDefaultButton(buttons == MsgButtons::YesNo ? yes : no);
         break;
     }
     box.exec();

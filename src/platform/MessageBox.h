@@ -12,7 +12,8 @@ inline const QString ApplicationTitle = QStringLiteral("JW用　reravi");
 // The caption of confirmations and notices.
 inline const QString ConfirmTitle = QStringLiteral("ご確認");
 
-enum class MsgButtons { Ok, OkCancel, YesNo };
+// YesNoDefaultNo is for questions whose Yes gives something up: Enter answers No.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 

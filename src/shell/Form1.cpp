@@ -429,7 +429,7 @@ bool Form1::Form_Unload() {
     // A visit is written only by its button: one typed and not written would be lost without a word.
     if (m_visits->holdsUnwrittenVisit() &&
         platform::MsgBox(QStringLiteral("書き込んでいない再訪問の記録があります。\r\n書き込まずに終了しますか・・・"),
-                         platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                         platform::MsgButtons::YesNoDefaultNo, platform::MsgIcon::Question,
                          platform::ConfirmTitle) != platform::MsgAnswer::Yes) {
         if (!m_state.notebookShown[1])
             Image1_Click(1);
@@ -449,7 +449,7 @@ bool Form1::Form_Unload() {
         // Nothing was taken as saved: answering No keeps the window and what was typed, to try again.
         const QString question = QStringLiteral("入力した内容を保存できませんでした。\r\n") + e.display() +
                                  QStringLiteral("\r\n保存しないで終了しますか・・・");
-        if (platform::MsgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation,
+        if (platform::MsgBox(question, platform::MsgButtons::YesNoDefaultNo, platform::MsgIcon::Exclamation,
                              platform::ConfirmTitle) != platform::MsgAnswer::Yes)
             return false;
     }

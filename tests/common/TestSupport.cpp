@@ -21,7 +21,9 @@ ProgramFolder::ProgramFolder(const QDate& today) {
         messages << request;
         if (!answers.isEmpty())
             return answers.takeFirst();
-        return request.buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::Yes : platform::MsgAnswer::Ok;
+        return request.buttons == platform::MsgButtons::YesNo || request.buttons == platform::MsgButtons::YesNoDefaultNo
+                   ? platform::MsgAnswer::Yes
+                   : platform::MsgAnswer::Ok;
     });
 }
 

@@ -1,15 +1,18 @@
 // Our stand-ins for the desktop platform: paths, the single-instance guard, the drawing surface.
 #include "TestSupport.h"
+#include "platform/MessageBox.h"
 #include "platform/MultiLineText.h"
 #include "platform/PictureBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -158,6 +161,27 @@ private slots:
         text.setText(report);
         QCOMPARE(text.text(), report);
         QVERIFY(!text.toPlainText().contains(QLatin1Char('\r')));
+    }
+
+    // Enter answers a question's default button: No where Yes would give something up.
+    void enterAnswersTheDefaultButton_data() {
+        QTest::addColumn<platform::MsgButtons>("buttons");
+        QTest::addColumn<platform::MsgAnswer>("answer");
+        // clang-format off
+        QTest::newRow("yes or no")      << platform::MsgButtons::YesNo          << platform::MsgAnswer::Yes;
+        QTest::newRow("no by default")  << platform::MsgButtons::YesNoDefaultNo << platform::MsgAnswer::No;
+        // clang-format on
+    }
+    void enterAnswersTheDefaultButton() {
+        QFETCH(platform::MsgButtons, buttons);
+        QFETCH(platform::MsgAnswer, answer);
+        platform::setMsgResponder({});
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(platform::MsgBox(QStringLiteral("終了しますか・・・"), buttons, platform::MsgIcon::Question), answer);
     }
 };
 
