@@ -276,7 +276,8 @@ void MapPage::showMapList(int width, int height) {
     Picture8->hide();
     HScroll1->hide();
     VScroll2->hide();
-    List9->setGeometry(twRect(0, 0, width, height));
+    // The list is asked 50 twips taller than the frame holding it; kept inside, its lower edge stays in view.
+    List9->setGeometry(twRect(0, 0, qMin(width, int(twips(this->width()))), qMin(height, int(twips(this->height())))));
     List9->show();
     List9->lower();
     updateHint();

@@ -222,6 +222,8 @@ private slots:
         QCOMPARE(m.listed(), QStringList({"7", "7", " ", "全体"}));
         QVERIFY(m.page()->List9->isVisible());
         QVERIFY(!m.page()->Picture8->isVisible());
+        // The whole list, its edges included, lies inside the frame.
+        QVERIFY(m.page()->rect().contains(m.page()->List9->geometry()));
 
         m.page()->List9->choose(0);
         QCOMPARE(m.shown(), Map7);
