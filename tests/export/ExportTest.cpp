@@ -120,15 +120,14 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QByteArray>("field");
+        // clang-format off
         QTest::newRow("null") << int(store::StreamedValue::Null) << QByteArray() << QByteArray();
         QTest::newRow("integer bare") << int(store::StreamedValue::Integer) << QByteArray("-120") << QByteArray("-120");
         QTest::newRow("empty text") << int(store::StreamedValue::Text) << QByteArray() << QByteArray("\"\"");
-        QTest::newRow("digits as text") << int(store::StreamedValue::Text) << QByteArray("2004")
-                                        << QByteArray("\"2004\"");
-        QTest::newRow("quotes doubled") << int(store::StreamedValue::Text) << QByteArray("a\"b\"\"")
-                                        << QByteArray("\"a\"\"b\"\"\"\"\"");
-        QTest::newRow("comma and line break kept")
-            << int(store::StreamedValue::Text) << QByteArray("a,b\r\nc") << QByteArray("\"a,b\r\nc\"");
+        QTest::newRow("digits as text") << int(store::StreamedValue::Text) << QByteArray("2004") << QByteArray("\"2004\"");
+        QTest::newRow("quotes doubled") << int(store::StreamedValue::Text) << QByteArray("a\"b\"\"") << QByteArray("\"a\"\"b\"\"\"\"\"");
+        QTest::newRow("comma and line break kept") << int(store::StreamedValue::Text) << QByteArray("a,b\r\nc") << QByteArray("\"a,b\r\nc\"");
+        // clang-format on
     }
     void csvFields() {
         QFETCH(int, kind);

@@ -12,18 +12,14 @@ private slots:
     void aTerritoryNumberNamesThePictureOfItsFirstRow_data() {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("a row without a file") << "7"
-                                              << "7.jpg";
-        QTest::newRow("the first of two rows, with a file") << "8"
-                                                            << "minami.jpg";
-        QTest::newRow("letters compared as the store compares them") << "a"
-                                                                     << "a-machi.jpg";
-        QTest::newRow("no such row: the number's own picture") << "9"
-                                                               << "9.jpg";
-        QTest::newRow("a number with an apostrophe") << "9'"
-                                                     << "9'.jpg";
-        QTest::newRow("nothing chosen") << " "
-                                        << "";
+        // clang-format off
+        QTest::newRow("a row without a file") << "7" << "7.jpg";
+        QTest::newRow("the first of two rows, with a file") << "8" << "minami.jpg";
+        QTest::newRow("letters compared as the store compares them") << "a" << "a-machi.jpg";
+        QTest::newRow("no such row: the number's own picture") << "9" << "9.jpg";
+        QTest::newRow("a number with an apostrophe") << "9'" << "9'.jpg";
+        QTest::newRow("nothing chosen") << " " << "";
+        // clang-format on
     }
     void aTerritoryNumberNamesThePictureOfItsFirstRow() {
         QFETCH(QString, number);

@@ -424,27 +424,15 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("error");
-        QTest::newRow("X1 past 16 bits") << "区域"
-                                         << "X1"
-                                         << "50000" << 0;
-        QTest::newRow("Y2 at the 32-bit top") << "区域"
-                                              << "Y2"
-                                              << "2147483647" << 0;
-        QTest::newRow("X2 at the 32-bit bottom") << "区域"
-                                                 << "X2"
-                                                 << "-2147483648" << 0;
-        QTest::newRow("Y1 past 32 bits") << "区域"
-                                         << "Y1"
-                                         << "2147483648" << int(store::ErrOverflow);
-        QTest::newRow("X1 letters") << "区域"
-                                    << "X1"
-                                    << "abc" << int(store::ErrTypeConversion);
-        QTest::newRow("time of a day stays 16-bit") << "奉仕の記録"
-                                                    << "時間"
-                                                    << "40000" << int(store::ErrOverflow);
-        QTest::newRow("service year of a visit stays 16-bit") << "再訪問の記録"
-                                                              << "奉仕年度"
-                                                              << "32768" << int(store::ErrOverflow);
+        // clang-format off
+        QTest::newRow("X1 past 16 bits") << "区域" << "X1" << "50000" << 0;
+        QTest::newRow("Y2 at the 32-bit top") << "区域" << "Y2" << "2147483647" << 0;
+        QTest::newRow("X2 at the 32-bit bottom") << "区域" << "X2" << "-2147483648" << 0;
+        QTest::newRow("Y1 past 32 bits") << "区域" << "Y1" << "2147483648" << int(store::ErrOverflow);
+        QTest::newRow("X1 letters") << "区域" << "X1" << "abc" << int(store::ErrTypeConversion);
+        QTest::newRow("time of a day stays 16-bit") << "奉仕の記録" << "時間" << "40000" << int(store::ErrOverflow);
+        QTest::newRow("service year of a visit stays 16-bit") << "再訪問の記録" << "奉仕年度" << "32768" << int(store::ErrOverflow);
+        // clang-format on
     }
     void onlyTheRectangleFieldsTakeThirtyTwoBitValues() {
         QFETCH(QString, table);

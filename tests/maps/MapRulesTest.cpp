@@ -84,16 +84,15 @@ private slots:
         QTest::addColumn<QString>("name");
         const QVariant none;
         const QVariant blank(QStringLiteral(" "));
+        // clang-format off
         QTest::newRow("number, file a blank") << QVariant(QStringLiteral("7")) << blank << QStringLiteral("7.jpg");
         QTest::newRow("number, no file") << QVariant(QStringLiteral("7")) << none << QStringLiteral("7.jpg");
-        QTest::newRow("number, empty file")
-            << QVariant(QStringLiteral("7")) << QVariant(QString("")) << QStringLiteral("7.jpg");
-        QTest::newRow("a file named") << QVariant(QStringLiteral("7")) << QVariant(QStringLiteral("minami.jpg"))
-                                      << QStringLiteral("minami.jpg");
-        QTest::newRow("a file without a number")
-            << none << QVariant(QStringLiteral("a.jpg")) << QStringLiteral("a.jpg");
+        QTest::newRow("number, empty file") << QVariant(QStringLiteral("7")) << QVariant(QString("")) << QStringLiteral("7.jpg");
+        QTest::newRow("a file named") << QVariant(QStringLiteral("7")) << QVariant(QStringLiteral("minami.jpg")) << QStringLiteral("minami.jpg");
+        QTest::newRow("a file without a number") << none << QVariant(QStringLiteral("a.jpg")) << QStringLiteral("a.jpg");
         QTest::newRow("neither") << none << none << QString();
         QTest::newRow("blanks only") << blank << blank << QString();
+        // clang-format on
     }
     void aRowNamesItsFileOrItsNumber() {
         QFETCH(QVariant, number);
@@ -136,12 +135,13 @@ private slots:
         QTest::addColumn<int>("hMaximum");
         QTest::addColumn<int>("vMaximum");
         // A frame of 9000 × 6000 twips with bars 255 thick.
+        // clang-format off
         QTest::newRow("smaller than the frame") << QSize(4000, 3000) << false << false << -5000 << -3000;
         QTest::newRow("wider only") << QSize(20000, 3000) << true << false << 11000 << -2745;
         QTest::newRow("taller only") << QSize(4000, 9000) << false << true << -4745 << 3000;
-        QTest::newRow("taller, and wider than what the vertical bar leaves")
-            << QSize(8900, 9000) << true << true << 155 << 3255;
+        QTest::newRow("taller, and wider than what the vertical bar leaves") << QSize(8900, 9000) << true << true << 155 << 3255;
         QTest::newRow("both") << QSize(30000, 20000) << true << true << 21255 << 14255;
+        // clang-format on
     }
     void theBarsFitThePictureToTheFrame() {
         QFETCH(QSize, picture);

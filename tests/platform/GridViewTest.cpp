@@ -34,9 +34,10 @@ private slots:
         QTest::newRow("taller: the vertical bar only") << 5000 << 9000 << 5730 << 5850 << 5730 << -850 << 3270;
         QTest::newRow("wider: the horizontal bar only") << 12800 << 2000 << 5475 << 6105 << 5475 << 6695 << -3475;
         // Narrower than the frame, but not than the room the vertical bar leaves.
-        QTest::newRow("the vertical bar forces the horizontal one")
-            << 6000 << 9000 << 5475 << 5850 << 5475 << 150 << 3525;
+        // clang-format off
+        QTest::newRow("the vertical bar forces the horizontal one") << 6000 << 9000 << 5475 << 5850 << 5475 << 150 << 3525;
         QTest::newRow("wider and taller: both bars") << 12800 << 30300 << 5475 << 5850 << 5475 << 6950 << 24825;
+        // clang-format on
     }
     void scrollBarsGoWhereTheGridNeedsThem() {
         QFETCH(int, gridWidth);

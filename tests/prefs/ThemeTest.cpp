@@ -75,17 +75,14 @@ private slots:
         // The line themes: nearly the base colour at the left edge (the first lines lie left of the strip), the base
         // colour at the right, nearly white in the middle (the white line's pixel is drawn over by the falling half);
         // the title strip likewise from top to bottom.
+        // clang-format off
         QTest::newRow("0 plain") << 0 << plain << plain << plain << plain << plain << black;
-        QTest::newRow("1 blue lines") << 1 << QColor(14, 14, 255) << QColor(244, 244, 255) << QColor(0, 0, 255)
-                                      << QColor(20, 20, 255) << QColor(1, 1, 255) << black;
-        QTest::newRow("7 grey") << 7 << QColor(Qt::white) << QColor(170, 170, 170) << QColor(85, 85, 85)
-                                << QColor(Qt::white) << QColor(85, 85, 85) << black;
-        QTest::newRow("5 deep green") << 5 << QColor(195, 120, 255) << QColor(121, 127, 162) << QColor(47, 134, 69)
-                                      << QColor(195, 120, 255) << QColor(47, 134, 69) << black;
-        QTest::newRow("10 dark brown") << 10 << QColor(195, 120, 0) << QColor(121, 60, 35) << QColor(47, 0, 69)
-                                       << QColor(195, 120, 0) << QColor(47, 0, 69) << grey;
-        QTest::newRow("11 deep sea") << 11 << QColor(0, 120, 255) << QColor(24, 127, 128) << QColor(47, 134, 0)
-                                     << QColor(0, 120, 255) << QColor(47, 134, 0) << grey;
+        QTest::newRow("1 blue lines") << 1 << QColor(14, 14, 255) << QColor(244, 244, 255) << QColor(0, 0, 255) << QColor(20, 20, 255) << QColor(1, 1, 255) << black;
+        QTest::newRow("7 grey") << 7 << QColor(Qt::white) << QColor(170, 170, 170) << QColor(85, 85, 85) << QColor(Qt::white) << QColor(85, 85, 85) << black;
+        QTest::newRow("5 deep green") << 5 << QColor(195, 120, 255) << QColor(121, 127, 162) << QColor(47, 134, 69) << QColor(195, 120, 255) << QColor(47, 134, 69) << black;
+        QTest::newRow("10 dark brown") << 10 << QColor(195, 120, 0) << QColor(121, 60, 35) << QColor(47, 0, 69) << QColor(195, 120, 0) << QColor(47, 0, 69) << grey;
+        QTest::newRow("11 deep sea") << 11 << QColor(0, 120, 255) << QColor(24, 127, 128) << QColor(47, 134, 0) << QColor(0, 120, 255) << QColor(47, 134, 0) << grey;
+        // clang-format on
     }
     void paintedStrips() {
         QFETCH(int, theme);

@@ -109,16 +109,13 @@ private slots:
         QTest::addColumn<QString>("lastColumn");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("rows");
-        QTest::newRow("month") << 2 << "年"
-                               << "メモ" << 10600 << 3;
-        QTest::newRow("service year") << 3 << "年"
-                                      << "メモ" << 10600 << 4;
-        QTest::newRow("return visits") << 4 << "年月日"
-                                       << "記録" << 12800 << 2;
-        QTest::newRow("persons") << 5 << "氏名"
-                                 << "情報" << 16000 << 1;
-        QTest::newRow("regions") << 6 << "番号1"
-                                 << "Y2" << 12700 << 1;
+        // clang-format off
+        QTest::newRow("month") << 2 << "年" << "メモ" << 10600 << 3;
+        QTest::newRow("service year") << 3 << "年" << "メモ" << 10600 << 4;
+        QTest::newRow("return visits") << 4 << "年月日" << "記録" << 12800 << 2;
+        QTest::newRow("persons") << 5 << "氏名" << "情報" << 16000 << 1;
+        QTest::newRow("regions") << 6 << "番号1" << "Y2" << 12700 << 1;
+        // clang-format on
     }
     void everyMenuItemShowsItsGrid() {
         QFETCH(int, item);

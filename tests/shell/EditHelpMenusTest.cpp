@@ -124,20 +124,15 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("after");
-        QTest::newRow("memo, a word replaced") << 6 << "朝の奉仕" << 2 << 2 << "訪問"
-                                               << "朝の訪問";
-        QTest::newRow("memo, at the caret") << 6 << "駅前" << 2 << 0 << "で"
-                                            << "駅前で";
-        QTest::newRow("memo, lines joined on one line") << 6 << "メモ" << 2 << 0 << "：一行目\r\n二行目\r\n"
-                                                        << "メモ：一行目 二行目";
-        QTest::newRow("text area, a word replaced") << -1 << "朝の奉仕" << 2 << 2 << "訪問"
-                                                    << "朝の訪問";
-        QTest::newRow("text area, lines kept as lines") << -1 << "メモ" << 2 << 0 << "\r\n一行目\r\n二行目"
-                                                        << "メモ\r\n一行目\r\n二行目";
-        QTest::newRow("count box, all replaced") << 2 << "12" << 0 << 2 << "34"
-                                                 << "34";
-        QTest::newRow("count box, a copied line's break dropped") << 3 << "0" << 0 << 1 << "5\r\n"
-                                                                  << "5";
+        // clang-format off
+        QTest::newRow("memo, a word replaced") << 6 << "朝の奉仕" << 2 << 2 << "訪問" << "朝の訪問";
+        QTest::newRow("memo, at the caret") << 6 << "駅前" << 2 << 0 << "で" << "駅前で";
+        QTest::newRow("memo, lines joined on one line") << 6 << "メモ" << 2 << 0 << "：一行目\r\n二行目\r\n" << "メモ：一行目 二行目";
+        QTest::newRow("text area, a word replaced") << -1 << "朝の奉仕" << 2 << 2 << "訪問" << "朝の訪問";
+        QTest::newRow("text area, lines kept as lines") << -1 << "メモ" << 2 << 0 << "\r\n一行目\r\n二行目" << "メモ\r\n一行目\r\n二行目";
+        QTest::newRow("count box, all replaced") << 2 << "12" << 0 << 2 << "34" << "34";
+        QTest::newRow("count box, a copied line's break dropped") << 3 << "0" << 0 << 1 << "5\r\n" << "5";
+        // clang-format on
     }
     void pasteReplacesOnlyTheSelection() {
         QFETCH(int, box);

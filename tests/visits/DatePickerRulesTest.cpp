@@ -76,10 +76,11 @@ private slots:
         QTest::newRow("above the first week") << 2004 << 9 << QPointF(1300, 20) << QDate();
         // Below the last week: the first column would be the cell after the last one drawn.
         const double below = visits::cellY(sep, 6) + 0.3 * sep.cellHeight;
+        // clang-format off
         QTest::newRow("below the last week, Sunday") << 2004 << 9 << QPointF(100, below) << QDate();
         QTest::newRow("below the last week, Saturday") << 2004 << 9 << QPointF(2800, below) << QDate();
-        QTest::newRow("right edge of the Saturday column")
-            << 2004 << 9 << QPointF(2939, visits::cellY(sep, 2) + 50) << QDate(2004, 9, 11);
+        QTest::newRow("right edge of the Saturday column") << 2004 << 9 << QPointF(2939, visits::cellY(sep, 2) + 50) << QDate(2004, 9, 11);
+        // clang-format on
     }
     void clicksPickTheDateUnderThem() {
         QFETCH(int, year);

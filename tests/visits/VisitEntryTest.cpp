@@ -62,25 +62,15 @@ private slots:
         QTest::addColumn<QString>("box"); // the box emptied before writing, or "no" to answer the question No
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("after"); // the box's text afterwards
-        QTest::newRow("no time") << "Combo3"
-                                 << "日付を指定してください・・・"
-                                 << "";
-        QTest::newRow("no name") << "Combo4"
-                                 << "名前を入力してください・・・"
-                                 << "";
-        QTest::newRow("the name placeholder") << "氏名"
-                                              << "名前を入力してください・・・"
-                                              << "氏名";
-        QTest::newRow("no address") << "Text15"
-                                    << ""
-                                    << "住所";
-        QTest::newRow("no visit text") << "Text16"
-                                       << ""
-                                       << "記録";
-        QTest::newRow("no notes") << "Text17"
-                                  << ""
-                                  << "情報";
+        // clang-format off
+        QTest::newRow("no time") << "Combo3" << "日付を指定してください・・・" << "";
+        QTest::newRow("no name") << "Combo4" << "名前を入力してください・・・" << "";
+        QTest::newRow("the name placeholder") << "氏名" << "名前を入力してください・・・" << "氏名";
+        QTest::newRow("no address") << "Text15" << "" << "住所";
+        QTest::newRow("no visit text") << "Text16" << "" << "記録";
+        QTest::newRow("no notes") << "Text17" << "" << "情報";
         QTest::newRow("answered No") << "no" << Question << "";
+        // clang-format on
     }
     void theWriteButtonStopsEarly() {
         QFETCH(QString, box);

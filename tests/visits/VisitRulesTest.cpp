@@ -82,22 +82,16 @@ private slots:
         QTest::addColumn<QString>("time");
         QTest::addColumn<int>("weekday"); // -1: not counted
         QTest::addColumn<int>("row");
-        QTest::newRow("Sunday 7:00") << "2004/09/12"
-                                     << "7:00" << 0 << 0;
-        QTest::newRow("Saturday 21:00") << "2004/09/18"
-                                        << "21:00" << 6 << 14;
-        QTest::newRow("Wednesday 14:00") << "2004/09/15"
-                                         << "14:00" << 3 << 7;
-        QTest::newRow("half an hour") << "2004/09/15"
-                                      << "14:30" << -1 << 0;
-        QTest::newRow("6:00 is off the chart") << "2004/09/15"
-                                               << "6:00" << -1 << 0;
-        QTest::newRow("22:00 is off the chart") << "2004/09/15"
-                                                << "22:00" << -1 << 0;
-        QTest::newRow("a leading zero") << "2004/09/15"
-                                        << "07:00" << -1 << 0;
-        QTest::newRow("a date that does not exist") << "2004/02/30"
-                                                    << "14:00" << -1 << 0;
+        // clang-format off
+        QTest::newRow("Sunday 7:00") << "2004/09/12" << "7:00" << 0 << 0;
+        QTest::newRow("Saturday 21:00") << "2004/09/18" << "21:00" << 6 << 14;
+        QTest::newRow("Wednesday 14:00") << "2004/09/15" << "14:00" << 3 << 7;
+        QTest::newRow("half an hour") << "2004/09/15" << "14:30" << -1 << 0;
+        QTest::newRow("6:00 is off the chart") << "2004/09/15" << "6:00" << -1 << 0;
+        QTest::newRow("22:00 is off the chart") << "2004/09/15" << "22:00" << -1 << 0;
+        QTest::newRow("a leading zero") << "2004/09/15" << "07:00" << -1 << 0;
+        QTest::newRow("a date that does not exist") << "2004/02/30" << "14:00" << -1 << 0;
+        // clang-format on
     }
     void chartCountsByWeekdayAndHour() {
         QFETCH(QString, date);
