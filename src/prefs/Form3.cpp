@@ -246,20 +246,7 @@ void Form3::Form_Load() {
     LoadSettingsIntoDialog();
     // 2. The text page.
     ShowFontPage(0);
-    // 3.-4. The sample and its attributes in the memo box's font.
-    QFont font;
-    QColor color;
-    if (QWidget* memo = m_link.textArea ? m_link.textArea(store::MemoFont) : nullptr) {
-        font = memo->font();
-        color = memo->palette().color(QPalette::Text);
-    } else {
-        const store::Preferences defaults = defaultPreferences();
-        font = fontFromRecord(m_state.prefs.fonts[store::MemoFont], defaults.fonts[store::MemoFont]);
-        color = colorFromRecord(m_state.prefs.fonts[store::MemoFont], defaults.fonts[store::MemoFont]);
-    }
-    showSample(font, color, SampleText);
-    fillAttributeList(font, color);
-    // 5. The area items, then the first chosen.
+    // 3.-5. The area items, then the first chosen: the sample and its attributes show the memo box's font.
     m_listReady = false;
     Combo1->clear();
     Combo1->addItems({QStringLiteral("奉仕の記録・ひとくちメモ"), QStringLiteral("再訪問の記録・記録"),
@@ -384,9 +371,7 @@ void Form3::Command2_Click(int) {
     font.setUnderline(chosen->underline);
     font.setStrikeOut(chosen->strikeout);
     showSample(font, chosen->color, SampleText + QStringLiteral("\r\n"));
-    List1->clear();
-    List1->addItems(fontAttributeLines(chosen->face, chosen->size, chosen->bold, chosen->italic, chosen->underline,
-                                       chosen->strikeout, numberFromColor(chosen->color)));
+    fillAttributeList(font, chosen->color);
     const int item = Combo1->currentIndex();
     if (item >= 0 && item < store::FontAreaCount)
         m_fonts[item] = fontRecordOf(*chosen);

@@ -385,8 +385,6 @@ void Form1::a106_Click() {
             static const char* const names[] = {"Text1(6)", "Text13", "Text14", "Text6"};
             if (area < 0 || area > 3)
                 return nullptr;
-            if (area == store::MemoFont)
-                return m_service->Text1[6];
             return findChild<QWidget*>(QString::fromLatin1(names[area]));
         };
         link.applyFonts = [this] { applyFonts(); };
@@ -397,10 +395,7 @@ void Form1::a106_Click() {
     }
     // The sources read the file again (an export used it too) and the day is shown again.
     binding::guarded([&] {
-        {
-            QScopedValueRollback suppress(m_state.suppressChange, true);
-            store::openRecordSources(m_state, databasePath());
-        }
+        openRecordSources();
         m_service->MarkToday(m_state.selectedDay);
     });
 }
