@@ -6,10 +6,31 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <algorithm>
+#include <limits>
 
 namespace binding {
+
+namespace {
+const char* const OwnerProperty = "reravi.boundControls";
+
+// The text document behind a multi-line control, its own or that of the editor it wraps.
+QTextDocument* documentOf(QWidget* control) {
+    if (auto* p = qobject_cast<QPlainTextEdit*>(control))
+        return p->document();
+    if (auto* t = qobject_cast<QTextEdit*>(control))
+        return t->document();
+    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) || qobject_cast<QLabel*>(control))
+        return nullptr;
+    if (auto* p = control->findChild<QPlainTextEdit*>())
+        return p->document();
+    if (auto* t = control->findChild<QTextEdit*>())
+        return t->document();
+    return nullptr;
+}
+} // namespace
 
 BoundControls::BoundControls(store::RecordSource* source) : QObject(source), m_source(source) {
     setObjectName(QStringLiteral("BoundControls"));
@@ -53,46 +74,107 @@ void BoundControls::setControlText(QWidget* control, const QString& text) {
         control->setProperty("text", text);
 }
 
+BoundControls::Binding* BoundControls::find(const QWidget* control) {
+    auto it = std::find_if(m_bindings.begin(), m_bindings.end(),
+                           [control](const Binding& b) { return b.control == control; });
+    return it == m_bindings.end() ? nullptr : &*it;
+}
+
+BoundControls* BoundControls::owner(const QWidget* control) {
+    return control ? qobject_cast<BoundControls*>(control->property(OwnerProperty).value<QObject*>()) : nullptr;
+}
+
+void BoundControls::watchUserEdits(QWidget* control) {
+    control->setProperty(OwnerProperty, QVariant::fromValue<QObject*>(this));
+    auto edited = [this, control] {
+        if (m_filling)
+            return;
+        if (Binding* b = find(control))
+            b->edited = true;
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        // A one-line box would cut a longer value at 32,767 characters.
+        e->setMaxLength(std::numeric_limits<int>::max());
+        connect(e, &QLineEdit::textEdited, this, edited);
+    } else if (auto* c = qobject_cast<QComboBox*>(control)) {
+        if (c->lineEdit()) {
+            c->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+            connect(c->lineEdit(), &QLineEdit::textEdited, this, edited);
+        }
+        connect(c, &QComboBox::activated, this, edited);
+    } else if (QTextDocument* document = documentOf(control)) {
+        connect(document, &QTextDocument::modificationChanged, this, [edited](bool modified) {
+            if (modified)
+                edited();
+        });
+    }
+}
+
+void BoundControls::fill(Binding& b, const QString& text) {
+    {
+        QScopedValueRollback filling(m_filling, true);
+        setControlText(b.control, text);
+        if (QTextDocument* document = documentOf(b.control))
+            document->setModified(false);
+    }
+    b.edited = false;
+}
+
 void BoundControls::bind(QWidget* control, const QString& field) {
     if (!control)
         return;
-    auto it = std::find_if(m_bindings.begin(), m_bindings.end(),
-                           [control](const Binding& b) { return b.control == control; });
-    if (it == m_bindings.end())
-        it = m_bindings.insert(m_bindings.end(), Binding{control, field, controlText(control)});
-    else
-        *it = Binding{control, field, controlText(control)};
-    if (const std::optional<QString> text = m_source->shownText(field)) {
-        it->shown = *text;
-        setControlText(control, *text);
+    Binding* b = find(control);
+    if (!b) {
+        m_bindings.push_back(Binding{control, field});
+        b = &m_bindings.back();
+        watchUserEdits(control);
+    } else {
+        *b = Binding{control, field};
     }
+    if (const std::optional<QString> text = m_source->shownText(field))
+        fill(*b, *text);
 }
 
 std::vector<store::BoundFields::Edit> BoundControls::pendingEdits() const {
     std::vector<Edit> edits;
-    for (const Binding& b : m_bindings) {
-        if (!b.control)
-            continue;
-        QString text = controlText(b.control);
-        if (text != b.shown)
-            edits.push_back({b.field, std::move(text)});
-    }
+    for (const Binding& b : m_bindings)
+        if (b.control && b.edited)
+            edits.push_back({b.field, controlText(b.control)});
     return edits;
 }
 
 void BoundControls::acceptEdits() {
-    for (Binding& b : m_bindings)
-        if (b.control)
-            b.shown = controlText(b.control);
-}
-
-void BoundControls::show(const std::function<QString(const QString& field)>& textOf) {
     for (Binding& b : m_bindings) {
         if (!b.control)
             continue;
-        b.shown = textOf(b.field);
-        setControlText(b.control, b.shown);
+        b.edited = false;
+        if (QTextDocument* document = documentOf(b.control))
+            document->setModified(false);
     }
+}
+
+void BoundControls::show(const std::function<QString(const QString& field)>& textOf) {
+    for (Binding& b : m_bindings)
+        if (b.control)
+            fill(b, textOf(b.field));
+}
+
+void BoundControls::revert(const QString& field, const QString& text) {
+    for (Binding& b : m_bindings)
+        if (b.control && b.field == field)
+            fill(b, text);
+}
+
+void BoundControls::markEdited(QWidget* control) {
+    if (BoundControls* controls = owner(control))
+        if (Binding* b = controls->find(control))
+            b->edited = true;
+}
+
+bool BoundControls::isEdited(const QWidget* control) {
+    BoundControls* controls = owner(control);
+    const Binding* b = controls ? controls->find(control) : nullptr;
+    return b && b->edited;
 }
 
 void bind(store::RecordSource& source, QWidget* control, const QString& field) {

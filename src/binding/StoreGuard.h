@@ -18,6 +18,8 @@ namespace binding {
 void showStoreError(const store::StoreError& error, const QString& title = platform::ConfirmTitle);
 // The words of that box without the number, for the file trouble the error names; empty when there is none.
 QString troubleAdvice(store::FileTrouble trouble);
+// What went wrong in one line: the file trouble in words, or for any other error its "<number>text".
+QString troubleCause(const store::StoreError& error);
 
 // Runs body; true when it finished, false when a store error was shown.
 template <typename Body> bool guarded(Body&& body) {

@@ -242,6 +242,11 @@ bool QuoteNotebookPage::listsReady() const {
 // Opening and the modes
 
 void QuoteNotebookPage::openNotebook() {
+    // A quote being written or corrected is saved before the browse view comes to the front: when it cannot
+    // be saved, the view it was typed in stays in front with it.
+    store::RecordSource* data3 = m_state.Data3;
+    if (data3->isOpen() && !data3->isReadOnly())
+        data3->UpdateRecord();
     Command3->hide();
     Frame4->show();
     setDataSwitch(true);

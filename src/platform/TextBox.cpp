@@ -10,7 +10,16 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
 void TextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     m_focusedByClick = event->reason() == Qt::MouseFocusReason;
-    emit gotFocus();
+    // The focus coming back to a box that had it (a menu or popup closed, the window activated again) is not
+    // the user entering the box: its caret and selection stay as the user left them.
+    switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return;
+    default:
+        emit gotFocus();
+    }
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {

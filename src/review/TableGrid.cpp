@@ -167,8 +167,10 @@ void TableGrid::show(int kind, bool mayRetry) {
     } catch (const store::StoreError& e) {
         if (isFileTrouble(e) || !mayRetry || m_source.RecordCount() == 0)
             throw;
-        // A value a field rejects: it was dropped when the row was left; the rows are read again and drawn.
+        // A value a field rejects: the row's unsaved change is dropped whole, and the rows are read again and
+        // drawn as they are stored.
         reportRejectedValue();
+        binding::BoundControls::of(m_source)->acceptEdits();
         m_source.Refresh();
         show(m_kind, false);
     }
@@ -196,8 +198,7 @@ void TableGrid::DeleteRow() {
         return;
     const int position = m_source.AbsolutePosition();
     if (sourceFits(m_kind) && position >= 0 && position < m_source.RecordCount()) {
-        // What was typed into the row goes with it.
-        binding::BoundControls::of(m_source)->acceptEdits();
+        // What was typed into the row goes with it once it is deleted; a delete that fails keeps it pending.
         m_source.Delete();
         if (position != m_source.RecordCount())
             m_source.MoveNext();

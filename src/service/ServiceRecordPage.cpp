@@ -135,7 +135,8 @@ void ServiceRecordPage::buildEntryBoxes() {
             Text1[i]->setAlignment(Qt::AlignRight);
             Text1[i]->setInputMethodHints(Qt::ImhDigitsOnly);
         }
-        connect(Text1[i], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
+        // The typing rules run on what the user types, never on a value a day's row fills in.
+        connect(Text1[i], &QLineEdit::textEdited, this, [this, i] { Text1_Change(i); });
         connect(Text1[i], &platform::TextBox::gotFocus, this, [this, i] { Text1_GotFocus(i); });
     }
 
@@ -158,6 +159,9 @@ void ServiceRecordPage::buildEntryBoxes() {
     binding::bind(*data1, Label10, QStringLiteral("月"));
     binding::bind(*data1, Label11, QStringLiteral("日"));
     binding::bind(*data1, Label12, QStringLiteral("時間"));
+    // The minutes holder takes the time boxes' value into the row only once the user has changed the time.
+    for (int i : {0, 1})
+        connect(Text1[i], &QLineEdit::textEdited, this, [this] { binding::BoundControls::markEdited(Label12); });
 }
 
 void ServiceRecordPage::buildPalette() {
@@ -279,6 +283,11 @@ void ServiceRecordPage::GetDay(float x, float y) {
 }
 
 void ServiceRecordPage::MarkToday(int day) {
+    markDay(day);
+    LoadDayRecord();
+}
+
+void ServiceRecordPage::markDay(int day) {
     const QFontMetricsF metrics(font());
     const double w3 = platform::twips(metrics.horizontalAdvance(QStringLiteral("222")));
     const double w1 = platform::twips(metrics.horizontalAdvance(QStringLiteral("1")));
@@ -291,7 +300,6 @@ void ServiceRecordPage::MarkToday(int day) {
         Shpday->show();
     }
     Label2->setText(dayCaption(m_state.selectedYear, m_state.selectedMonth, day));
-    LoadDayRecord();
 }
 
 void ServiceRecordPage::ChangeMonth(int delta) {
@@ -326,9 +334,23 @@ void ServiceRecordPage::dayClick(int paneOffset, double x, double y) {
     binding::guarded([&] {
         // Written first: when the day cannot be saved, nothing else moves and the typing stays in its boxes.
         leaveDay();
-        if (paneOffset != 0)
-            ChangeMonth(paneOffset);
-        GetDay(static_cast<float>(x), static_cast<float>(y));
+        const int shownYear = m_state.selectedYear, shownMonth = m_state.selectedMonth, shownDay = m_state.selectedDay;
+        try {
+            if (paneOffset != 0)
+                ChangeMonth(paneOffset);
+            GetDay(static_cast<float>(x), static_cast<float>(y));
+        } catch (const store::StoreError&) {
+            // The new day could not be read (another program holds the file): the boxes still hold the day
+            // that was shown, and its row stays current, so the calendar and the caption go back to that day.
+            // A new day's row that could not be saved yet is pending and shown: that day stays.
+            if (!m_state.Data1->isEditing()) {
+                int year = shownYear, month = shownMonth;
+                if (paneOffset != 0)
+                    Calender(year, month);
+                markDay(shownDay);
+            }
+            throw;
+        }
         focusHoursBox();
         ClearTimeCalculator();
     });
@@ -398,6 +420,9 @@ void ServiceRecordPage::startDayRow(int year, int month, int day) {
     data1->setField(QStringLiteral("日"), QString::number(day));
     data1->setField(QStringLiteral("記号"), day);
     data1->setField(QStringLiteral("奉仕年度"), QString::number(store::serviceYearOf(year, month)));
+    for (const char16_t* count : {u"時間", u"書籍", u"ブロシュアー", u"雑誌", u"再訪問"})
+        data1->setField(QString::fromUtf16(count), 0);
+    data1->setField(QStringLiteral("メモ"), OneSpace);
 }
 
 void ServiceRecordPage::showMinutes(int minutes) {
@@ -422,9 +447,12 @@ void ServiceRecordPage::leaveDay() {
         const QString minutes = Label12->text();
         startDayRow(m_state.selectedYear, m_state.selectedMonth, m_state.selectedDay);
         store::withChangesSuppressed(m_state, [&] {
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 5; ++i) {
                 Text1[i + 2]->setText(typed[i]);
+                binding::BoundControls::markEdited(Text1[i + 2]);
+            }
             Label12->setText(minutes);
+            binding::BoundControls::markEdited(Label12);
         });
     }
     data1->UpdateRecord();
@@ -478,14 +506,12 @@ void ServiceRecordPage::Text1_Change(int index) {
     if (m_state.suppressChange)
         return;
     platform::TextBox* box = Text1[index];
-    const QString typed = box->text();
     if (index <= 5) {
-        const QString digits = normaliseDigits(typed);
-        if (digits != typed) {
-            box->setText(digits); // runs this handler again on the plain digits
-            return;
-        }
+        const QString digits = normaliseDigits(box->text());
+        if (digits != box->text())
+            box->setText(digits);
     }
+    const QString typed = box->text();
     if (index <= 1) {
         const TimeBoxes checked = validateTime(index, {Text1[0]->text(), Text1[1]->text()});
         if (Text1[0]->text() != checked.hours)
@@ -526,6 +552,11 @@ void ServiceRecordPage::Text1_GotFocus(int index) {
 void ServiceRecordPage::Command1_Click(int k) {
     const int t = m_paletteTarget;
     platform::TextBox* box = Text1[t];
+    // A key of the palette types into the box, as the keyboard would.
+    const auto typedIntoBox = [&] {
+        binding::BoundControls::markEdited(t <= 1 ? static_cast<QWidget*>(Label12) : box);
+        Text1_Change(t);
+    };
     if (t == 6) {
         for (int key = 0; key <= 10; ++key)
             Command1[key]->setEnabled(false);
@@ -537,6 +568,7 @@ void ServiceRecordPage::Command1_Click(int k) {
     }
     if (k == 10) {
         box->setText(Zero);
+        typedIntoBox();
         box->setSelection(0, 1);
         box->setFocus();
     } else if (k == 11) {
@@ -544,12 +576,14 @@ void ServiceRecordPage::Command1_Click(int k) {
         Text1[t + 1]->setFocus();
     } else if (box->text() == Zero) {
         box->setText(QString::number(k));
+        typedIntoBox();
         if (box->text() == Zero) {
             box->setSelection(0, 1);
             box->setFocus();
         }
     } else {
         box->setText(box->text() + QString::number(k));
+        typedIntoBox();
     }
 }
 
@@ -581,6 +615,7 @@ void ServiceRecordPage::Command2_Click() {
         Text1[0]->setText(Label5[0]->text());
         Text1[1]->setText(Label5[1]->text());
     });
+    binding::BoundControls::markEdited(Label12); // the calculator's total is the day's time now
 }
 
 } // namespace service

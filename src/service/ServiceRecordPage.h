@@ -32,6 +32,8 @@ public:
     void Calender(int& year, int& month);
     void GetDay(float x, float y);
     void MarkToday(int day);
+    // Marks a day in the current month's pane and names it in the caption, without loading its row.
+    void markDay(int day);
     void ChangeMonth(int delta);
     void Image4_Click() { ChangeMonth(-1); }
     void Image5_Click() { ChangeMonth(+1); }

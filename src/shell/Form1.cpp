@@ -442,7 +442,7 @@ bool Form1::Form_Unload() {
                 source->UpdateRecord();
     } catch (const store::StoreError& e) {
         // Nothing was taken as saved: answering No keeps the window and what was typed, to try again.
-        const QString question = QStringLiteral("入力した内容を保存できませんでした。\r\n") + e.display() +
+        const QString question = QStringLiteral("入力した内容を保存できませんでした。\r\n") + binding::troubleCause(e) +
                                  QStringLiteral("\r\n保存しないで終了しますか・・・");
         if (platform::MsgBox(question, platform::MsgButtons::YesNoDefaultNo, platform::MsgIcon::Exclamation,
                              platform::ConfirmTitle) != platform::MsgAnswer::Yes)

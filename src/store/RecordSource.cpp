@@ -65,14 +65,16 @@ void RecordSource::Refresh() {
                              m_rows->generation == db->generation();
         if (current)
             m_rows->resetRowReads();
-        else {
-            m_rows.reset();
+        else
             m_rows = RowSet::load(*db, m_source, m_parameters);
-        }
         m_db = std::move(db);
         m_openedPath = m_path;
     } catch (...) {
-        release();
+        // A file that cannot be read just now (another program holds a lock on it) leaves the source on the
+        // rows and the row it was on, with what was typed into its controls still pending. Only a file that
+        // could not be opened lets go of everything.
+        if (!m_rows || m_openedPath != m_path)
+            release();
         throw;
     }
     m_noMatch = false;
@@ -348,7 +350,10 @@ void RecordSource::endEdit() {
 void RecordSource::Delete() {
     requireOpen();
     requireWritable();
-    writeBack(true);
+    // A pending AddNew or Edit is saved first; what was typed into the row's controls goes with the row, but
+    // only once it is gone: should the delete fail, the typing stays pending.
+    if (m_editMode != EditMode::None)
+        Update();
     requireCurrent();
     RowSet& rows = *m_rows;
     const RowWrite w = deleteTableRow(*m_db, *rows.table, rows.cell(m_position, rows.idColumn));
@@ -424,7 +429,7 @@ std::optional<QString> RecordSource::shownText(const QString& field) {
     if (!m_rows || m_place != Place::Row || m_editMode != EditMode::None)
         return std::nullopt;
     const int column = m_rows->column(field);
-    return column >= 0 ? displayText(m_rows->value(*m_db, m_position, column)) : QString();
+    return column >= 0 ? storedText(column) : QString();
 }
 
 void RecordSource::UpdateRecord() {
@@ -439,7 +444,7 @@ bool RecordSource::isReadOnly() const {
     return m_readOnly;
 }
 
-void RecordSource::writeBack(bool rowIsGoing) {
+void RecordSource::writeBack() {
     if (!m_rows)
         return;
     if (m_editMode != EditMode::None) {
@@ -458,9 +463,6 @@ void RecordSource::writeBack(bool rowIsGoing) {
     if (m_place != Place::Row)
         throw StoreError(ErrNoCurrentRecord,
                          errorText("入力した内容を書き込む行がありません。カレント レコードがありません。"));
-    // A row about to be deleted has its edits checked (a rejected text stops the delete) but not saved.
-    if (rowIsGoing)
-        return;
     RowSet& rows = *m_rows;
     std::vector<QVariant> row = rows.rowValues(*m_db, m_position);
     std::erase_if(changes, [&row](const Change& c) { return sameStoredValue(c.value, row[c.column]); });
@@ -499,12 +501,13 @@ std::vector<RecordSource::Change> RecordSource::controlEdits() {
         } catch (const StoreError& e) {
             if (!rejected)
                 rejected = e;
+            // The refused value goes: its controls show what the row holds. Every other edit stays pending
+            // and on screen, to be written by the next move or refresh.
+            m_bound->revert(edit.field, storedText(column));
         }
     }
-    if (rejected) {
-        acceptEdits();
+    if (rejected)
         throw *rejected;
-    }
     return changes;
 }
 
@@ -513,12 +516,20 @@ void RecordSource::acceptEdits() {
         m_bound->acceptEdits();
 }
 
+QString RecordSource::storedText(int column) {
+    if (m_editMode != EditMode::None)
+        return displayText(m_buffer[column]);
+    if (m_place != Place::Row || !m_rows)
+        return QString();
+    return displayText(m_rows->value(*m_db, m_position, column));
+}
+
 void RecordSource::fillBoundControls() {
     if (m_place != Place::Row || !m_rows || !m_bound)
         return;
     m_bound->show([this](const QString& field) {
         const int column = m_rows->column(field);
-        return column >= 0 ? displayText(m_rows->value(*m_db, m_position, column)) : QString();
+        return column >= 0 ? storedText(column) : QString();
     });
 }
 

@@ -25,10 +25,10 @@ class RowSet;
 // stored value. An empty text stores null in an Integer field and an empty text in a Text or Memo field. A
 // text the field's type rejects (letters or a number outside the field's range in an Integer field) raises a
 // StoreError then; the move does not happen and the rejected edit is dropped, so the next move or refresh
-// goes through. A write that fails for any other reason (a lock, a full disk) raises a StoreError and leaves
-// the edits pending and the cursor where it was. Edits with no row to go to raise ErrNoCurrentRecord; they
-// are never dropped in silence. A pending AddNew or Edit is saved at the same moments. In read-only mode, and
-// for rows that cannot be written, edits are let go.
+// goes through; the refused control shows the stored value again and the other edits stay pending. A write that fails
+// for any other reason (a lock, a full disk) raises a StoreError and leaves the edits pending and the cursor where it
+// was. Edits with no row to go to raise ErrNoCurrentRecord; they are never dropped in silence. A pending AddNew or Edit
+// is saved at the same moments. In read-only mode, and for rows that cannot be written, edits are let go.
 //
 // The rows of a refresh are a snapshot: rows added through this source are appended to it, deleted ones
 // are removed; changes made elsewhere appear at the next refresh. A refresh reads the file again only when
@@ -48,7 +48,9 @@ public:
     QString recordSource() const;
 
     // Writes the bound controls back, then reopens the row source; the first row, if any, is current.
-    // Throws StoreError when the file cannot be opened or the table or query does not exist.
+    // Throws StoreError when the file cannot be opened or the table or query does not exist. When the rows
+    // cannot be read again from a file already open (a lock), the source stays on the rows and the row it was
+    // on, its controls' edits still pending.
     void Refresh();
     // Writes back, then lets go of the rows and of the database file. A write that fails throws and the
     // source stays open.
@@ -137,9 +139,10 @@ private:
         QVariant value;
     };
 
-    // Writes the edited bound controls into the current row, or saves a pending AddNew/Edit. When the row is
-    // about to be deleted, the edits are only checked.
-    void writeBack(bool rowIsGoing = false);
+    // Writes the edited bound controls into the current row, or saves a pending AddNew/Edit.
+    void writeBack();
+    // A field of the current row (of the row being added or edited) as its bound controls show it.
+    QString storedText(int column);
     void fillBoundControls();
     void requireOpen() const;
     void requireCurrent() const;

@@ -347,8 +347,8 @@ void ReturnVisitPage::setListText(int index, const QString& text) {
 
 bool ReturnVisitPage::formHoldsTyping() const {
     const QString name = Combo4->currentText();
-    return visitTextTyped() || (!name.isEmpty() && name != NamePlaceholder) || Text15->text() != AddressPlaceholder ||
-           Text17->text() != InfoPlaceholder;
+    return visitTextWorthKeeping() || (!name.isEmpty() && name != NamePlaceholder) ||
+           Text15->text() != AddressPlaceholder || Text17->text() != InfoPlaceholder;
 }
 
 VisitEntry ReturnVisitPage::formEntry() const {
@@ -447,9 +447,10 @@ bool ReturnVisitPage::visitTextWorthKeeping() const {
 }
 
 bool ReturnVisitPage::holdsUnwrittenVisit() const {
+    // Any box of the form counts: a new person's name, address and notes are typing as much as the visit.
     if (!Frame6->isHidden())
-        return visitTextWorthKeeping();
-    return m_draft && m_draft->textTyped;
+        return formHoldsTyping();
+    return m_draft.has_value();
 }
 
 void ReturnVisitPage::showUnwrittenVisit() {

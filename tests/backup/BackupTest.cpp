@@ -50,7 +50,7 @@ private slots:
         s.addDay(2004, 9, 1, 90);
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
         QCOMPARE(backupNames(s.folder).size(), 1);
-        s.box(6)->setText(QStringLiteral("written during the run"));
+        testsupport::typeOver(s.box(6), QStringLiteral("written during the run"));
         QVERIFY(s.form.close());
         QVERIFY(!QFile::exists(s.folder.databasePath() + "-wal")); // nothing is left beside the file
         const auto backups = backup::Backups(s.folder.path()).list();
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
         QCOMPARE(s.folder.messages.size(), 1);
         QVERIFY(s.folder.messages[0].text.contains(QStringLiteral("バックアップを作れませんでした")));
-        s.box(2)->setText(QStringLiteral("4"));
+        testsupport::typeOver(s.box(2), QStringLiteral("4"));
         QVERIFY(s.form.close());
         QCOMPARE(s.folder.messages.size(), 1);
         QCOMPARE(s.dayRow(2004, 9, 15)[0][4].toInt(), 4);
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
         const QString old = backup::Backups(s.folder.path()).list().front().path;
         store::insertRow(s.folder.databasePath(), store::QuoteTable, {{QStringLiteral("主題キー"), "後で書いた"}});
-        s.box(6)->setText(QStringLiteral("typed today"));
+        testsupport::typeOver(s.box(6), QStringLiteral("typed today"));
         s.form.Image1_Click(2);
 
         s.folder.answers << platform::MsgAnswer::Yes;
@@ -106,7 +106,7 @@ private slots:
     void aDamagedBackupOrANoChangesNothing() {
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        s.box(6)->setText(QStringLiteral("kept"));
+        testsupport::typeOver(s.box(6), QStringLiteral("kept"));
         const QString damaged = s.folder.file(QStringLiteral("broken.mdb"));
         QFile f(damaged);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -113,8 +113,9 @@ private slots:
         binding::bind(*s, &memo, QStringLiteral("メモ"));
         binding::bind(*s, &minutes, QStringLiteral("時間"));
         s->MoveNext();
-        memo.setText(QStringLiteral("it's \"new\""));
+        testsupport::typeOver(&memo, QStringLiteral("it's \"new\""));
         minutes.setText(QStringLiteral("125"));
+        binding::BoundControls::markEdited(&minutes);
 
         perform(*s, moment);
 
@@ -142,7 +143,7 @@ private slots:
         const qint64 version = probe.dataVersion();
         s->MoveNext();
         s->MoveFirst();
-        books.setText(QStringLiteral("0")); // typed again, same value
+        testsupport::typeOver(&books, QStringLiteral("0")); // typed again, same value
         s->Refresh();
         s->UpdateRecord();
         s->FindFirst({{QStringLiteral("日"), "16"}});
@@ -178,22 +179,24 @@ private slots:
         QLineEdit memo;
         binding::bind(*s, &books, QStringLiteral("書籍"));
         binding::bind(*s, &memo, QStringLiteral("メモ"));
-        books.setText(typed);
-        memo.setText(QStringLiteral("with the count"));
+        testsupport::typeOver(&books, typed);
+        testsupport::typeOver(&memo, QStringLiteral("with the count"));
         Probe probe(db.path);
 
         QCOMPARE(errorNumberOf([&] { s->MoveNext(); }), error);
         const auto row = probe.rows("SELECT 書籍, メモ FROM 奉仕の記録 WHERE ID = 1")[0];
         if (error) {
-            // Nothing of the row is written and the source stays on it; the rejected change is dropped, so the
-            // next move goes through and a refresh shows the stored value again.
+            // Nothing of the row is written and the source stays on it. The refused value is dropped and its box
+            // shows the stored value again; the memo typed beside it stays on screen and pending, and the next
+            // move writes it.
             QCOMPARE(row, (QVariantList{qlonglong(0), " "}));
             QCOMPARE(s->AbsolutePosition(), 0);
+            QCOMPARE(books.text(), QStringLiteral("0"));
+            QCOMPARE(memo.text(), QStringLiteral("with the count"));
             s->MoveNext();
             QCOMPARE(s->AbsolutePosition(), 1);
-            s->Refresh();
-            QCOMPARE(books.text(), QStringLiteral("0"));
-            QCOMPARE(probe.value("SELECT 書籍 FROM 奉仕の記録 WHERE ID = 1"), QVariant(qlonglong(0)));
+            QCOMPARE(probe.rows("SELECT 書籍, メモ FROM 奉仕の記録 WHERE ID = 1")[0],
+                     (QVariantList{qlonglong(0), "with the count"}));
         } else {
             QCOMPARE(row, (QVariantList{stored, "with the count"}));
             QCOMPARE(s->AbsolutePosition(), 1);
@@ -205,29 +208,31 @@ private slots:
         auto s = db.open(store::ServiceTable);
         QLineEdit memo;
         binding::bind(*s, &memo, QStringLiteral("メモ"));
-        memo.clear();
+        testsupport::typeOver(&memo, QString());
         s->UpdateRecord();
         Probe probe(db.path);
         QCOMPARE(probe.value("SELECT typeof(メモ) || length(メモ) FROM 奉仕の記録").toString(),
                  QStringLiteral("text0"));
     }
 
-    void rejectedTextStopsDeleteAndUpdate() {
+    void deletedRowTakesItsTypingAndARejectedUpdateAddsNothing() {
         StoreFixture db;
         db.addDay(2004, 9, 16);
+        db.addDay(2004, 9, 17);
         auto s = db.open(store::ServiceTable);
         QLineEdit books;
         binding::bind(*s, &books, QStringLiteral("書籍"));
         Probe probe(db.path);
 
-        books.setText(QStringLiteral("abc"));
-        QCOMPARE(errorNumberOf([&] { s->Delete(); }), int(store::ErrTypeConversion));
+        // What was typed into a row goes with it, even a value the field would refuse.
+        testsupport::typeOver(&books, QStringLiteral("abc"));
+        s->Delete();
         QCOMPARE(probe.value("SELECT count(*) FROM 奉仕の記録").toInt(), 2);
         QCOMPARE(s->RecordCount(), 2);
 
-        s->MoveNext();
+        s->MoveLast();
         s->AddNew();
-        books.setText(QStringLiteral("40000"));
+        testsupport::typeOver(&books, QStringLiteral("40000"));
         QCOMPARE(errorNumberOf([&] { s->Update(); }), int(store::ErrOverflow));
         QCOMPARE(probe.value("SELECT count(*) FROM 奉仕の記録").toInt(), 2);
         QCOMPARE(s->RecordCount(), 2);
@@ -242,7 +247,7 @@ private slots:
         binding::bind(*s, &memo, QStringLiteral("メモ"));
         s->AddNew();
         s->setField(QStringLiteral("日"), "20");
-        memo.setText(QStringLiteral("pending"));
+        testsupport::typeOver(&memo, QStringLiteral("pending"));
         s->MoveLast();
         QCOMPARE(s->field(QStringLiteral("日")).toString(), QStringLiteral("20"));
         QCOMPARE(Probe(db.path).value("SELECT メモ FROM 奉仕の記録 WHERE 日 = '20'").toString(),
@@ -254,7 +259,7 @@ private slots:
         auto s = db.open(store::ServiceTable);
         auto* memo = new QLineEdit;
         binding::bind(*s, memo, QStringLiteral("メモ"));
-        memo->setText(QStringLiteral("gone"));
+        testsupport::typeOver(memo, QStringLiteral("gone"));
         delete memo;
         s->Refresh();
         QCOMPARE(s->field(QStringLiteral("メモ")).toString(), QStringLiteral(" "));

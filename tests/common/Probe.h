@@ -25,3 +25,19 @@ private:
     QString m_name;
     QSqlDatabase m_db;
 };
+
+// Another program holding the write lock on the file, as `sqlite3 VovUdid.mdb 'begin exclusive;'` does, until
+// released or gone.
+struct HeldLock {
+    explicit HeldLock(const QString& path) : probe(path) { probe.exec(QStringLiteral("BEGIN EXCLUSIVE")); }
+    ~HeldLock() { release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    void release() {
+        if (held)
+            probe.exec(QStringLiteral("COMMIT"));
+        held = false;
+    }
+    Probe probe;
+    bool held = true;
+};

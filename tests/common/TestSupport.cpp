@@ -4,7 +4,10 @@
 #include "platform/ProgramFolder.h"
 #include "shell/Application.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace testsupport {
@@ -42,6 +45,29 @@ QByteArray readFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+void typeOver(QWidget* box, const QString& text) {
+    QLineEdit* line = qobject_cast<QLineEdit*>(box);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        line = combo->lineEdit();
+    if (line) {
+        line->selectAll();
+        if (text.isEmpty())
+            line->del();
+        else
+            line->insert(text);
+        return;
+    }
+    auto* edit = qobject_cast<QPlainTextEdit*>(box);
+    if (!edit)
+        edit = box->findChild<QPlainTextEdit*>();
+    QVERIFY2(edit, "typeOver: not a text box");
+    edit->selectAll();
+    if (text.isEmpty())
+        edit->textCursor().removeSelectedText();
+    else
+        edit->insertPlainText(text);
 }
 
 } // namespace testsupport

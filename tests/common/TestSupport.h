@@ -40,4 +40,8 @@ private:
 
 QByteArray readFile(const QString& path);
 
+// The user selects everything in a box and types text over it (an empty text deletes it): a one-line box, a
+// combo box's edit line, a multi-line box or a widget wrapping one. Unlike setting the text, this is an edit.
+void typeOver(QWidget* box, const QString& text);
+
 } // namespace testsupport

@@ -22,12 +22,6 @@ using platform::px;
 
 namespace {
 
-struct HeldLock {
-    explicit HeldLock(const QString& path) : probe(path) { probe.exec(QStringLiteral("BEGIN EXCLUSIVE")); }
-    ~HeldLock() { probe.exec(QStringLiteral("COMMIT")); }
-    Probe probe;
-};
-
 // The main window on a database of a few quotes, opened on the quote notebook.
 struct Notebook {
     explicit Notebook(const QDate& today = QDate(2004, 9, 15)) : s(today) {
@@ -196,10 +190,10 @@ private slots:
         QCOMPARE(p->Combo2->itemText(0), QStringLiteral("A"));
         QVERIFY(p->Text6->edit()->hasFocus());
         if (write) {
-            p->Combo1->setCurrentText(QStringLiteral("It's"));
-            p->Text9->setText(QStringLiteral("副"));
-            p->Text5->setText(QStringLiteral("\"出典\""));
-            p->Text6->edit()->setPlainText(QStringLiteral("一行目\n二行目"));
+            testsupport::typeOver(p->Combo1, QStringLiteral("It's"));
+            testsupport::typeOver(p->Text9, QStringLiteral("副"));
+            testsupport::typeOver(p->Text5, QStringLiteral("\"出典\""));
+            testsupport::typeOver(p->Text6, QStringLiteral("一行目\n二行目"));
         }
         p->Option2[1]->click();
         rows = n.quotes();
@@ -243,7 +237,7 @@ private slots:
         n.doubleClickGridRow(0);
         QVERIFY(p->Text18[4]->isVisible());
         QCOMPARE(p->Text18[4]->text(), lines);
-        p->Text18[3]->setText(QStringLiteral("Tom's"));
+        testsupport::typeOver(p->Text18[3], QStringLiteral("Tom's"));
         n.doubleClickGridRow(2);
         auto rows = n.quotes();
         QCOMPARE(rows[0], (QVariantList{"愛", "A", "Tom's", lines}));
@@ -280,7 +274,7 @@ private slots:
         n.open();
         QuoteNotebookPage* p = n.page;
         p->Option2[0]->click();
-        p->Text6->edit()->setPlainText(QStringLiteral("It's \"mine\""));
+        testsupport::typeOver(p->Text6, QStringLiteral("It's \"mine\""));
         {
             HeldLock lock(n.path());
             p->Option2[1]->click();
@@ -296,7 +290,7 @@ private slots:
 
         // Leaving the notebook while writing and coming back saves it too.
         p->Option2[0]->click();
-        p->Text6->edit()->setPlainText(QStringLiteral("second"));
+        testsupport::typeOver(p->Text6, QStringLiteral("second"));
         n.s.form.Image1_Click(0);
         n.s.form.Image1_Click(3);
         QVERIFY(p->Option2[1]->isChecked());

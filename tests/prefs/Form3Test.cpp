@@ -304,7 +304,7 @@ private slots:
     // The day being typed is written before the dialog shows, and shown again after it.
     void theDayEntryIsFinishedFirst() {
         Started s;
-        s.memo()->setText(QStringLiteral("区域 3 番"));
+        testsupport::typeOver(s.memo(), QStringLiteral("区域 3 番"));
         QVERIFY(s.withDialog([&](Form3&) {
             const auto rows = store::selectRows(s.folder.databasePath(),
                                                 QStringLiteral("SELECT メモ FROM 奉仕の記録 WHERE 日 = '15'"));
@@ -313,7 +313,7 @@ private slots:
         }));
         QCOMPARE(s.memo()->text(), QStringLiteral("区域 3 番"));
         // An empty day is removed while the dialog is open and its row made again after.
-        s.memo()->setText(QStringLiteral(" "));
+        testsupport::typeOver(s.memo(), QStringLiteral(" "));
         s.withDialog([&](Form3&) {
             QCOMPARE(store::selectRows(s.folder.databasePath(), QStringLiteral("SELECT ID FROM 奉仕の記録")).size(),
                      size_t(0));
@@ -325,7 +325,7 @@ private slots:
     // Another program holding the file's write lock: the error is shown, the dialog does not open, the typing stays.
     void aLockedFileKeepsWhatWasTyped() {
         Started s;
-        s.memo()->setText(QStringLiteral("雨のち晴れ"));
+        testsupport::typeOver(s.memo(), QStringLiteral("雨のち晴れ"));
         Probe other(s.folder.databasePath());
         other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
         QVERIFY(!s.withDialog([](Form3&) {}));

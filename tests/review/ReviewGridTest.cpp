@@ -20,13 +20,6 @@ namespace {
 const QString Rejected = QStringLiteral("データが不正な値です・・・\r\n"
                                         "数値型のところに文字を入れたりしてないか確認してください・・・");
 
-// Another program holding the write lock on the file, as `sqlite3 VovUdid.mdb 'begin exclusive;'` does.
-struct HeldLock {
-    explicit HeldLock(const QString& path) : probe(path) { probe.exec(QStringLiteral("BEGIN EXCLUSIVE")); }
-    ~HeldLock() { probe.exec(QStringLiteral("COMMIT")); }
-    Probe probe;
-};
-
 // The main window on a database made on 15 September 2004, opened on the review notebook.
 struct Review {
     Started s;
@@ -157,7 +150,7 @@ private slots:
         r.s.addDay(2004, 9, 3, 60);
         r.s.addDay(2004, 10, 3, 60);
         QCOMPARE(r.s.load(), Form1::LoadResult::Loaded);
-        r.s.box(2)->setText(QStringLiteral("7")); // typed for today, the 15th, not yet saved
+        testsupport::typeOver(r.s.box(2), QStringLiteral("7")); // typed for today, the 15th, not yet saved
         r.s.form.Image1_Click(2);
         r.page = r.s.form.reviewPage();
         r.grid = r.page->Picture12;
@@ -211,7 +204,7 @@ private slots:
         QCOMPARE(r.grid->cellText(1, 4), QStringLiteral(" ")); // null
         r.doubleClickRow(0);
         QCOMPARE(r.page->Text21[5]->text(), info);
-        r.page->Text21[2]->setText(QStringLiteral("It's 2-3 \"東\""));
+        testsupport::typeOver(r.page->Text21[2], QStringLiteral("It's 2-3 \"東\""));
         r.doubleClickRow(1);
         const auto rows =
             store::selectRows(r.path(), QStringLiteral("SELECT 住所, 情報 FROM 再訪問の記録2 ORDER BY ID"));
@@ -234,8 +227,8 @@ private slots:
         r.open();
         r.choose(2);
         r.doubleClickRow(0);
-        r.page->Text19[5]->setText(typed);                      // 書籍
-        r.page->Text19[9]->setText(QStringLiteral("new memo")); // メモ, in the same row
+        testsupport::typeOver(r.page->Text19[5], typed);                      // 書籍
+        testsupport::typeOver(r.page->Text19[9], QStringLiteral("new memo")); // メモ, in the same row
         r.doubleClickRow(1);
         QCOMPARE(r.s.folder.messages.size(), 1);
         QCOMPARE(r.s.folder.messages[0].text, Rejected);
@@ -272,7 +265,7 @@ private slots:
         r.open();
         r.choose(6);
         r.doubleClickRow(row);
-        r.page->Text22[2]->setText(QStringLiteral("typed"));
+        testsupport::typeOver(r.page->Text22[2], QStringLiteral("typed"));
         r.s.folder.answers << answer;
         r.page->Command4->click();
         QCOMPARE(r.s.folder.messages.size(), 1);
@@ -315,7 +308,7 @@ private slots:
         QCOMPARE(r.grid->rowCount(), 1);
         r.doubleClickRow(0);
         QVERIFY(r.editorsShown(editorsOf(r.page->Text22)));
-        r.page->Text22[4]->setText(QStringLiteral("120"));
+        testsupport::typeOver(r.page->Text22[4], QStringLiteral("120"));
 
         r.choose(4);
         for (QWidget* e : editorsOf(r.page->Text22))
@@ -352,7 +345,7 @@ private slots:
         r.open();
         r.choose(4);
         r.doubleClickRow(0);
-        r.page->Text20[4]->setText(QStringLiteral("it's typed"));
+        testsupport::typeOver(r.page->Text20[4], QStringLiteral("it's typed"));
         {
             HeldLock lock(r.path());
             r.doubleClickRow(1);
@@ -384,7 +377,7 @@ private slots:
         r.doubleClickRow(39998);
         QCOMPARE(r.data2()->AbsolutePosition(), 39998);
         QCOMPARE(r.page->Text20[3]->text(), QStringLiteral("人39999"));
-        r.page->Text20[4]->setText(QStringLiteral("直した"));
+        testsupport::typeOver(r.page->Text20[4], QStringLiteral("直した"));
         r.doubleClickRow(39990);
         QCOMPARE(r.column(QStringLiteral("SELECT 記録 FROM 再訪問の記録 WHERE 氏名 = '人39999'")),
                  QStringList{"直した"});

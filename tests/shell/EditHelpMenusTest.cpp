@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -152,12 +153,50 @@ private slots:
             QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(area->text(), after);
         } else {
-            m.s.box(box)->setText(before);
+            testsupport::typeOver(m.s.box(box), before);
             m.s.box(box)->setFocus();
             m.s.box(box)->setSelection(start, length);
             QTest::keyClick(m.s.box(box), Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(m.s.box(box)->text(), after);
         }
+    }
+
+    // The focus coming back to the memo, when a menu closes or the window is activated again, is not the user
+    // entering it: the selection and the caret stay as the user left them, so コピー copies exactly the
+    // selection, 貼り付け inserts at the caret and the next key adds to the memo.
+    void theFocusComingBackLeavesSelectionAndCaretAlone_data() {
+        QTest::addColumn<int>("reason");
+        QTest::newRow("a menu closed") << int(Qt::PopupFocusReason);
+        QTest::newRow("the window activated again") << int(Qt::ActiveWindowFocusReason);
+    }
+    void theFocusComingBackLeavesSelectionAndCaretAlone() {
+        QFETCH(int, reason);
+        Menus m;
+        QVERIFY(m.load());
+        QLineEdit* memo = m.memo();
+        memo->setFocus();
+        testsupport::typeOver(memo, QStringLiteral("hello world"));
+        const auto focusComesBack = [&] {
+            QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
+            QApplication::sendEvent(memo, &out);
+            QFocusEvent in(QEvent::FocusIn, Qt::FocusReason(reason));
+            QApplication::sendEvent(memo, &in);
+        };
+
+        memo->setSelection(6, 5);
+        focusComesBack();
+        m.action("a201")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("world"));
+
+        memo->setCursorPosition(11);
+        focusComesBack();
+        QGuiApplication::clipboard()->setText(QStringLiteral("!"));
+        m.action("a202")->trigger();
+        QCOMPARE(memo->text(), QStringLiteral("hello world!"));
+
+        focusComesBack();
+        QTest::keyClick(memo, Qt::Key_B, Qt::NoModifier);
+        QCOMPARE(memo->text(), QStringLiteral("hello world!b"));
     }
 
     void helpOpensTheHelpFileWhenItIsThereAndTheBuiltInHelpOtherwise() {

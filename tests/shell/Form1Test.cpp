@@ -123,9 +123,9 @@ private slots:
         QCOMPARE(s.dayRow(2004, 9, 20).size(), size_t(1));
         QVERIFY(s.box(0)->hasFocus());
 
-        s.box(0)->setText(QStringLiteral("3"));
-        s.box(1)->setText(QStringLiteral("20"));
-        s.box(4)->setText(QStringLiteral("12"));
+        testsupport::typeOver(s.box(0), QStringLiteral("3"));
+        testsupport::typeOver(s.box(1), QStringLiteral("20"));
+        testsupport::typeOver(s.box(4), QStringLiteral("12"));
         s.clickDay(21);
         auto kept = s.dayRow(2004, 9, 20);
         QCOMPARE(kept.size(), size_t(1));
@@ -202,8 +202,8 @@ private slots:
     void anEmptiedMemoHoldsOneSpace() {
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        s.box(6)->setText(QStringLiteral("abc"));
-        s.box(6)->setText(QString());
+        testsupport::typeOver(s.box(6), QStringLiteral("abc"));
+        testsupport::typeOver(s.box(6), QString());
         QCOMPARE(s.box(6)->text(), QStringLiteral(" "));
     }
 
@@ -270,7 +270,7 @@ private slots:
         QFETCH(QString, text);
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        s.box(index)->setText(text);
+        testsupport::typeOver(s.box(index), text);
         s.clickDay(16);
         QCOMPARE(s.dayRow(2004, 9, 15).size(), size_t(1));
         QVERIFY(s.form.close());
@@ -283,7 +283,7 @@ private slots:
         {
             Form1 form;
             QCOMPARE(form.Form_Load(), Form1::LoadResult::Loaded);
-            form.servicePage()->Text1[6]->setText(memo);
+            testsupport::typeOver(form.servicePage()->Text1[6], memo);
             QVERIFY(form.close());
         }
         Form1 again;
@@ -343,8 +343,8 @@ private slots:
         QCOMPARE(s.label("Label2"), QStringLiteral("2004年9月15日（水）の奉仕記録"));
         QCOMPARE(s.label("Label6"), QStringLiteral("2004年9月"));
         QCOMPARE(s.dayRow(2004, 9, 15).size(), size_t(1));
-        s.box(2)->setText(QStringLiteral("3"));
-        s.box(6)->setText(QStringLiteral("typed after the click"));
+        testsupport::typeOver(s.box(2), QStringLiteral("3"));
+        testsupport::typeOver(s.box(6), QStringLiteral("typed after the click"));
         s.clickDay(16);
         const auto row = s.dayRow(2004, 9, 15);
         QCOMPARE(row.size(), size_t(1));
@@ -369,7 +369,7 @@ private slots:
         QFETCH(QString, caption);
         Started s(from);
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        s.box(2)->setText(QStringLiteral("1")); // the day keeps its row
+        testsupport::typeOver(s.box(2), QStringLiteral("1")); // the day keeps its row
         (arrow > 0 ? s.page()->Image5 : s.page()->Image4)->clicked();
         s.form.findChild<QAction*>(QStringLiteral("a102"))->trigger();
         s.form.findChild<QAction*>(QStringLiteral("a101"))->trigger();
@@ -508,13 +508,13 @@ private slots:
     void leavingTheServiceRecordKeepsMinutesCurrentButTheRow() {
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        s.box(0)->setText(QStringLiteral("1"));
-        s.box(1)->setText(QStringLiteral("5"));
+        testsupport::typeOver(s.box(0), QStringLiteral("1"));
+        testsupport::typeOver(s.box(1), QStringLiteral("5"));
         s.form.Image1_Click(3);
         QCOMPARE(s.label("Label12"), QStringLiteral("65"));
         QCOMPARE(s.rows().size(), size_t(1));
-        s.box(0)->setText(QStringLiteral("0"));
-        s.box(1)->setText(QStringLiteral("0"));
+        testsupport::typeOver(s.box(0), QStringLiteral("0"));
+        testsupport::typeOver(s.box(1), QStringLiteral("0"));
         s.form.Image1_Click(0);
         QCOMPARE(s.rows().size(), size_t(1)); // only closing or leaving the day removes an empty row
     }
@@ -536,13 +536,13 @@ private slots:
     void reviewShowsTheTotalsOfTheSelectedDaysMonthAndYear() {
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        s.box(0)->setText(QStringLiteral("2"));
-        s.box(1)->setText(QStringLiteral("10"));
-        s.box(2)->setText(QStringLiteral("3"));
+        testsupport::typeOver(s.box(0), QStringLiteral("2"));
+        testsupport::typeOver(s.box(1), QStringLiteral("10"));
+        testsupport::typeOver(s.box(2), QStringLiteral("3"));
         s.clickDay(16);
         // Typed into the day still shown: it counts although the day was never left.
-        s.box(1)->setText(QStringLiteral("5"));
-        s.box(4)->setText(QStringLiteral("12"));
+        testsupport::typeOver(s.box(1), QStringLiteral("5"));
+        testsupport::typeOver(s.box(4), QStringLiteral("12"));
         s.form.findChild<QAction*>(QStringLiteral("a103"))->trigger();
 
         review::ReviewPage* review = s.form.reviewPage();

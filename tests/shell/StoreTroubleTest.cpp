@@ -21,19 +21,6 @@
 
 namespace {
 
-// Another program holding the write lock on the file, as `sqlite3 VovUdid.mdb 'begin exclusive;'` does.
-struct HeldLock {
-    explicit HeldLock(const QString& path) : probe(path) { probe.exec(QStringLiteral("BEGIN EXCLUSIVE")); }
-    ~HeldLock() { release(); }
-    void release() {
-        if (held)
-            probe.exec(QStringLiteral("COMMIT"));
-        held = false;
-    }
-    Probe probe;
-    bool held = true;
-};
-
 QStringList sideFiles(const QString& path) {
     QStringList found;
     for (const char* suffix : {"-wal", "-shm", "-journal"})
@@ -91,9 +78,9 @@ private slots:
         QFETCH(QString, action);
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        s.box(2)->setText(QStringLiteral("3"));
-        s.box(6)->setText(QStringLiteral("it's \"typed\""));
-        s.box(0)->setText(QStringLiteral("2"));
+        testsupport::typeOver(s.box(2), QStringLiteral("3"));
+        testsupport::typeOver(s.box(6), QStringLiteral("it's \"typed\""));
+        testsupport::typeOver(s.box(0), QStringLiteral("2"));
         const auto act = [&] {
             if (action == QLatin1String("arrow"))
                 s.page()->Image5->clicked();
@@ -142,7 +129,7 @@ private slots:
     void aFailedSaveAtCloseStaysPending() {
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        s.box(6)->setText(QStringLiteral("メモ"));
+        testsupport::typeOver(s.box(6), QStringLiteral("メモ"));
         {
             HeldLock lock(s.folder.databasePath());
             s.folder.answers << platform::MsgAnswer::No;
@@ -163,7 +150,7 @@ private slots:
     void quittingWithoutSavingEndsCleanly() {
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        s.box(6)->setText(QStringLiteral("given up"));
+        testsupport::typeOver(s.box(6), QStringLiteral("given up"));
         HeldLock lock(s.folder.databasePath());
         s.folder.answers << platform::MsgAnswer::Yes;
         QVERIFY(s.form.close());

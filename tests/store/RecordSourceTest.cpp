@@ -179,8 +179,9 @@ private slots:
         s->setField(QStringLiteral("月"), "10");
         s->setField(QStringLiteral("日"), "3");
         s->setField(QStringLiteral("記号"), 3);
-        memo.setText(QStringLiteral("typed"));
+        testsupport::typeOver(&memo, QStringLiteral("typed"));
         minutes.setText(QStringLiteral("150"));
+        binding::BoundControls::markEdited(&minutes);
         s->Update();
 
         QCOMPARE(s->AbsolutePosition(), 1);
@@ -211,7 +212,7 @@ private slots:
         s->setField(QStringLiteral("年"), "2004");
         s->setField(QStringLiteral("月"), "9");
         s->setField(QStringLiteral("日"), "20");
-        books.setText(QStringLiteral("0"));
+        testsupport::typeOver(&books, QStringLiteral("0"));
         s->Update();
         QVERIFY(!s->hasCurrentRow());
         s->MoveLast();
@@ -329,13 +330,13 @@ private slots:
         QCOMPARE(errorNumberOf([&] { s->AddNew(); }), int(store::ErrNotUpdatable));
         QCOMPARE(errorNumberOf([&] { s->Edit(); }), int(store::ErrNotUpdatable));
         QCOMPARE(errorNumberOf([&] { s->Delete(); }), int(store::ErrNotUpdatable));
-        memo.setText(QStringLiteral("browsing"));
+        testsupport::typeOver(&memo, QStringLiteral("browsing"));
         s->MoveNext();
         s->MoveFirst();
         QCOMPARE(memo.text(), QStringLiteral(" "));
 
         s->setReadOnly(false);
-        memo.setText(QStringLiteral("writing"));
+        testsupport::typeOver(&memo, QStringLiteral("writing"));
         s->MoveNext();
         Probe probe(db.path);
         QCOMPARE(probe.value("SELECT メモ FROM 奉仕の記録 WHERE ID = 1").toString(), QStringLiteral("writing"));
@@ -398,7 +399,7 @@ private slots:
         s->FindFirst({{QStringLiteral("メモ"), "MEMO 40"}});
         QVERIFY(!s->NoMatch());
         QCOMPARE(s->field(QStringLiteral("ID")).toLongLong(), 41);
-        memo.setText(QStringLiteral("changed"));
+        testsupport::typeOver(&memo, QStringLiteral("changed"));
         s->MoveNext();
         s->AddNew();
         s->setField(QStringLiteral("メモ"), "added");

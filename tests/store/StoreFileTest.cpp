@@ -47,6 +47,7 @@ QString writerMemo(int i) {
             s.Update();
             // and an edit of the first row through its bound control, as a day click does
             minutes.setText(QString::number(i % 30000));
+            binding::BoundControls::markEdited(&minutes);
             s.MoveFirst();
             if (::write(fd, &i, sizeof i) != sizeof i)
                 break;
@@ -80,8 +81,8 @@ QString writerMemo(int i) {
                 s.Update();
                 s.MoveLast();
             }
-            memo.setText(QStringLiteral("edit %1").arg(n));
-            books.setText(QString::number(n % 100));
+            testsupport::typeOver(&memo, QStringLiteral("edit %1").arg(n));
+            testsupport::typeOver(&books, QString::number(n % 100));
             s.UpdateRecord();
             if (::write(fd, &n, sizeof n) != sizeof n)
                 break;
@@ -197,7 +198,7 @@ private slots:
 
         QLineEdit memo;
         binding::bind(*b, &memo, QStringLiteral("メモ"));
-        memo.setText(QStringLiteral("from b"));
+        testsupport::typeOver(&memo, QStringLiteral("from b"));
         b->MoveLast();
         a->Refresh();
         QCOMPARE(a->field(QStringLiteral("メモ")).toString(), QStringLiteral("from b"));
