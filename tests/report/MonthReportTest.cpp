@@ -448,6 +448,25 @@ private slots:
         const QString text = pdfText(path);
         if (!text.isEmpty())
             QVERIFY2(text.contains(QStringLiteral("2005年2月の奉仕報告")), qPrintable(text));
+
+        // Printing into a file that cannot be made is told, not taken as printed.
+        platform::setPrintDialogResponder([&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QDir(out.path()).filePath(QStringLiteral("gone/printed.pdf")));
+            return true;
+        });
+        QTest::mouseClick(report.PrintButton, Qt::LeftButton);
+        QCOMPARE(folder.messages.size(), 1);
+        QVERIFY(folder.messages[0].text.startsWith(QStringLiteral("奉仕報告を印刷できませんでした。")));
+        QCOMPARE(filesIn(out.path()), QStringList{QStringLiteral("printed.pdf")});
+    }
+
+    // Before start-up has set the selected date there is no month to report.
+    void nothingOpensBeforeTheDateIsSet() {
+        store::SharedState state;
+        QWidget owner;
+        QVERIFY(!report::MonthReport::open(state, 2005, 2, &owner));
+        QVERIFY(!owner.findChild<report::MonthReport*>());
     }
 };
 
