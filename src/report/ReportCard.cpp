@@ -56,6 +56,34 @@ QString failure(const QString& path, const QString& cause) {
            QStringLiteral("\r\n") + cause + QStringLiteral("\r\nファイルは作られていません・・・");
 }
 
+// The PDF writer names each glyph in the file's text layer (its ToUnicode map) by the lowest code point the
+// font maps to it. The CJK faces draw a Kangxi radical and its ideograph with one glyph, so 月, 日 and 目 read as
+// ⽉, ⽇ and ⽬ when the file is searched or copied from. The map is plain text of fixed-width codes: each radical
+// code there is replaced by its ideograph's, four hex digits for four, so no offset in the file moves.
+QByteArray withIdeographsInTextLayer(QByteArray pdf) {
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("begincmap", at)) >= 0) {
+        const qsizetype end = pdf.indexOf("endcmap", at);
+        if (end < 0)
+            break;
+        for (qsizetype i = at; i + 6 <= end; ++i) {
+            if (pdf[i] != '<' || pdf[i + 5] != '>')
+                continue;
+            bool ok = false;
+            const uint code = QByteArray(pdf.constData() + i + 1, 4).toUInt(&ok, 16);
+            if (!ok || code < 0x2E80 || code > 0x2FDF)
+                continue;
+            const QString ideograph = QString(QChar(char16_t(code))).normalized(QString::NormalizationForm_KC);
+            if (ideograph.size() != 1 || ideograph[0].unicode() == code)
+                continue;
+            const QByteArray hex = QByteArray::number(ideograph[0].unicode(), 16).toUpper().rightJustified(4, '0');
+            pdf.replace(i + 1, 4, hex);
+        }
+        at = end;
+    }
+    return pdf;
+}
+
 } // namespace
 
 QSizeF cardSizeMillimetres() {
@@ -112,7 +140,7 @@ std::optional<QString> writeCardPdf(const QString& path, const MonthFigures& fig
         paintCard(painter, QPointF(0, 0), PdfResolution / 25.4, figures);
         painter.end();
     }
-    const QByteArray& bytes = pdf.data();
+    const QByteArray bytes = withIdeographsInTextLayer(pdf.data());
 
     QSaveFile file(path);
     // Unbuffered, so each write reaches the file at once and a short one shows in its count.

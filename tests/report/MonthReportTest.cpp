@@ -118,8 +118,7 @@ struct FileSizeLimit {
     void (*previousHandler)(int) = nullptr;
 };
 
-// The text a PDF file shows, as pdftotext reads it, in NFKC (the CJK faces give one glyph to 月 and its radical
-// ⽉, and the file names the glyph by the lower code). Empty when poppler-utils is not installed.
+// The text a PDF file shows, as pdftotext reads it; empty when poppler-utils is not installed.
 QString pdfText(const QString& path) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (tool.isEmpty())
@@ -127,7 +126,7 @@ QString pdfText(const QString& path) {
     QProcess p;
     p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QStringList filesIn(const QString& folder) {
@@ -341,9 +340,11 @@ private slots:
         const QString text = pdfText(path);
         if (text.isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
-        QVERIFY2(text.contains(QStringLiteral("2005年2月の奉仕報告")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("ブロシュアー")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("3:05")));
+        // The text reads as the ideographs drawn: 月, 日 and 目 are not taken for the radicals that share their
+        // glyphs in the font (⽉, ⽇, ⽬), so searching and copying from the file find them.
+        for (const char16_t* words :
+             {u"2005年2月の奉仕報告", u"ブロシュアー", u"奉仕した日数", u"目標まであと", u"3:05"})
+            QVERIFY2(text.contains(QString::fromUtf16(words)), qPrintable(text));
         // Every font is embedded in the file.
         QProcess fonts;
         fonts.start(QStandardPaths::findExecutable(QStringLiteral("pdffonts")), {path});
@@ -445,7 +446,8 @@ private slots:
         QVERIFY(folder.messages.isEmpty());
         QCOMPARE(offered, QPageSize::A5);
         QVERIFY(testsupport::readFile(path).startsWith("%PDF"));
-        const QString text = pdfText(path);
+        // A print into a file is the printing system's PDF: its text layer may name 月 by its radical.
+        const QString text = pdfText(path).normalized(QString::NormalizationForm_KC);
         if (!text.isEmpty())
             QVERIFY2(text.contains(QStringLiteral("2005年2月の奉仕報告")), qPrintable(text));
 
