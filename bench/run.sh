@@ -12,3 +12,4 @@ mkdir -p bench-data
 ./build/bench/visitsbench bench-data
 ./build/bench/backupbench bench-data
 ./build/bench/prefsbench bench-data
+./build/bench/reportbench bench-data

@@ -8,7 +8,7 @@ set -uo pipefail
 src=${1:-$(dirname "$0")/../src}
 cd "$src" || exit 2
 
-subsystems="service visits review notebook maps prefs export backup"
+subsystems="service visits review notebook maps prefs export backup report"
 allowed() { # folder of the including file, folder of the included header
     local from=$1 to=$2
     [[ $from == "$to" ]] && return 0

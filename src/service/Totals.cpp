@@ -13,7 +13,9 @@ const QString Indent = QStringLiteral("　　　");
 std::optional<Totals> sumServiceRows(const QString& databasePath, int serviceYear, std::optional<int> month) {
     // The year and month are stored as text; they are compared as the store compares text.
     QString sql = QStringLiteral("SELECT count(*), total(時間), total(書籍), total(ブロシュアー), total(雑誌), "
-                                 "total(再訪問) FROM 奉仕の記録 WHERE 奉仕年度 = ?");
+                                 "total(再訪問), count(DISTINCT CASE WHEN 時間 > 0 OR 書籍 > 0 OR ブロシュアー > 0 "
+                                 "OR 雑誌 > 0 OR 再訪問 > 0 THEN 年 || '/' || 月 || '/' || 日 END) "
+                                 "FROM 奉仕の記録 WHERE 奉仕年度 = ?");
     QVariantList parameters{QString::number(serviceYear)};
     if (month) {
         sql += QStringLiteral(" AND 月 = ?");
@@ -29,6 +31,7 @@ std::optional<Totals> sumServiceRows(const QString& databasePath, int serviceYea
     t.brochures = static_cast<qint64>(r.value(3).toDouble());
     t.magazines = static_cast<qint64>(r.value(4).toDouble());
     t.visits = static_cast<qint64>(r.value(5).toDouble());
+    t.days = r.value(6).toLongLong();
     return t;
 }
 
@@ -58,8 +61,12 @@ QString totalsValueLines(const Totals& t) {
     return text;
 }
 
+qint64 hoursLeftToGoal(int goal, qint64 minutes) {
+    return goal - minutes / 60;
+}
+
 QString goalLine(int goal, const Totals& t) {
-    return QStringLiteral("　　　一年間の目標時間まであと ") + QString::number(goal - t.minutes / 60) +
+    return QStringLiteral("　　　一年間の目標時間まであと ") + QString::number(hoursLeftToGoal(goal, t.minutes)) +
            QStringLiteral("　時間") + LineBreaks;
 }
 

@@ -13,6 +13,7 @@ struct Totals {
     qint64 brochures = 0;
     qint64 magazines = 0;
     qint64 visits = 0;
+    qint64 days = 0; // days whose row holds any service (time, a placement or a return visit), not a memo alone
 };
 
 // The totals of the service rows of a service year, or of one month of it; nothing when no row matches.
@@ -27,7 +28,8 @@ QString monthTotalsHeading(int reviewYear, int reviewMonth);
 QString serviceYearTotalsHeading(int reviewYear);
 // The five value lines (time, books, brochures, magazines, return visits), each with two line breaks.
 QString totalsValueLines(const Totals& totals);
-// The hours still missing to the annual goal (negative once it is exceeded).
+// The hours still missing to the annual goal (negative once it is exceeded): whole hours, minutes ÷ 60.
+qint64 hoursLeftToGoal(int goal, qint64 minutes);
 QString goalLine(int goal, const Totals& totals);
 
 // The whole texts of the two reports.

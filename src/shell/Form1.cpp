@@ -21,6 +21,7 @@
 #include "prefs/OpeningMusic.h"
 #include "prefs/Settings.h"
 #include "prefs/ThemePainter.h"
+#include "report/MonthReport.h"
 #include "review/ReviewPage.h"
 #include "service/ServiceRecordPage.h"
 #include "shell/EditHelpMenus.h"
@@ -210,6 +211,12 @@ void Form1::buildMenus() {
             a108 = a100->addAction(QStringLiteral("バックアップから復元…"));
             a108->setObjectName(QStringLiteral("a108"));
             connect(a108, &QAction::triggered, this, &Form1::a108_Click);
+            // The month's report, also of this program's own.
+            a109 = a100->addAction(QStringLiteral("月の報告…"));
+            a109->setObjectName(QStringLiteral("a109"));
+            a109->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+            a109->setShortcutContext(Qt::WindowShortcut);
+            connect(a109, &QAction::triggered, this, &Form1::a109_Click);
         }
         if (i == 5 || i == 6) {
             QAction* separator = a100->addSeparator();
@@ -483,6 +490,14 @@ void Form1::a108_Click() {
     backup::RestoreDialog dialog(backup::Backups(platform::programFolder()).list(), this);
     if (dialog.exec() == QDialog::Accepted)
         restoreBackup(dialog.chosenBackup());
+}
+
+void Form1::a109_Click() {
+    // The month shown in the service record; the day's hours and minutes reach its minutes first, as when the
+    // day is left for the totals.
+    if (m_state.notebookShown[0])
+        m_service->updateDayMinutes();
+    report::MonthReport::open(m_state, m_state.selectedYear, m_state.selectedMonth, this);
 }
 
 bool Form1::restoreBackup(const QString& backupPath) {

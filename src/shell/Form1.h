@@ -78,6 +78,8 @@ public:
     void a106_Click();
     void a107_Click();
     void a108_Click();
+    // Opens the month's report on the month shown in the service record.
+    void a109_Click();
     // Puts a backup back in place of the database, after asking and after backing up the records as they
     // are; the notebook shows today's day afterwards. False when nothing was restored.
     bool restoreBackup(const QString& backupPath);
@@ -109,6 +111,7 @@ public:
     QMenu* a100 = nullptr;
     std::array<QAction*, 7> a10x{}; // a101 … a107
     QAction* a108 = nullptr;        // restore from a backup
+    QAction* a109 = nullptr;        // the month's report
 
 protected:
     void closeEvent(QCloseEvent* event) override;
