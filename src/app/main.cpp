@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     // The splash closes before the main window shows; the program ends when the main window unloads.
     QApplication::setQuitOnLastWindowClosed(false);
     shell::setUpApplication();
+    // The dialogs Qt makes (the folder browser, the colour chooser, their buttons) speak Japanese too.
+    shell::installQtTranslation();
 
     std::unique_ptr<shell::Form1> mainWindow;
     shell::Form4 splash;

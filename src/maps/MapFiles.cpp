@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMessageLogContext>
+#include <cstdio>
+#include <mutex>
 
 namespace maps {
 
@@ -60,6 +63,29 @@ void allowLargeMaps() {
     Q_UNUSED(raised);
 }
 
+// A JPEG cut short decodes without an error: the reader only warns ("Premature end of JPEG file", "premature end
+// of data segment") and fills the missing part with grey. Those warnings are watched for while a map is read on
+// this thread, so such a picture counts as unreadable; every message still goes on to where it went before.
+thread_local bool t_readingMap = false;
+thread_local bool t_cutShort = false;
+QtMessageHandler g_nextHandler = nullptr;
+
+void watchReaderWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (t_readingMap && type == QtWarningMsg && context.category &&
+        qstrcmp(context.category, "qt.gui.imageio.jpeg") == 0 &&
+        message.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
+        t_cutShort = true;
+    if (g_nextHandler)
+        g_nextHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+void watchForPicturesCutShort() {
+    static std::once_flag once;
+    std::call_once(once, [] { g_nextHandler = qInstallMessageHandler(watchReaderWarnings); });
+}
+
 // Beyond this many pixels a map is decoded the faster way (integer transform, plain chroma upsampling): a
 // quarter less time for differences no eye finds on a scanned map.
 constexpr qint64 LargePicturePixels = 16'000'000;
@@ -75,7 +101,12 @@ QImage readMapPicture(const QString& path) {
     if (qint64(size.width()) * size.height() > LargePicturePixels)
         reader.setQuality(25);
     QImage image;
-    if (!reader.read(&image) || image.isNull())
+    watchForPicturesCutShort();
+    t_readingMap = true;
+    t_cutShort = false;
+    const bool read = reader.read(&image);
+    t_readingMap = false;
+    if (!read || image.isNull() || t_cutShort)
         return QImage();
     // Drawn again at every step of a drag: keep it in a format the painter copies without converting.
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)

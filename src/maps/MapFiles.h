@@ -12,8 +12,8 @@ namespace maps {
 // The folder of map pictures.
 QString mapFolder();
 
-// The path of a picture in the map folder: nothing for a name that is not a plain file name (a path separator
-// or ".." never leads out of the folder) or when no such file is there. When the exact name is missing, a file
+// The path of a picture in the map folder: nothing for a name that is not a plain file name (a path separator,
+// "." or ".." never leads out of the folder) or when no such file is there. When the exact name is missing, a file
 // whose name differs only in letter case is taken, as pictures copied from another system often differ so.
 QString findMapFile(const QString& name);
 
@@ -23,8 +23,9 @@ QString findMapFile(const QString& name);
 // findMapFile and decode it with readMapPicture.
 QString territoryPictureName(const QString& databasePath, const QString& number);
 
-// Decodes a picture for showing; a null image when the file is missing or cannot be decoded (a damaged or
-// truncated file counts as missing). Large maps are allowed: up to 1 GB decoded. Safe to call from any thread.
+// Decodes a picture for showing; a null image when the file is missing or cannot be decoded (a damaged file,
+// and a JPEG cut short, which the reader would show half grey, count as missing). Large maps are allowed: up to 1 GB
+// decoded. Safe to call from any thread.
 QImage readMapPicture(const QString& path);
 
 // One decoded picture kept for as long as its file stays the same (same size and time), so that showing the

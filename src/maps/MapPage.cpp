@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 
 using platform::px;
 using platform::twips;
@@ -46,6 +47,17 @@ constexpr int ButtonHeight = 420;
 constexpr int ButtonTops[2] = {120, 600};
 constexpr int CoordinateTops[2] = {1140, 1440};
 constexpr int CoordinateHeight = 300;
+
+// What the empty notebook says: where the whole map goes, or that the one there cannot be read.
+const QString NoWholeMap = QStringLiteral("全体地図がまだありません。\n"
+                                          "プログラムのフォルダーに「地図」というフォルダーを作り、\n"
+                                          "全体地図を「0.jpg」という名前で入れてください。\n"
+                                          "（くわしくは、ヘルプ（F1）の「区域地図」をごらんください）");
+const QString UnreadableWholeMap = QStringLiteral("全体地図「0.jpg」を読み込めません。\n"
+                                                  "画像が壊れているか、途中で切れているか、"
+                                                  "JPEG の画像ではないようです。\n"
+                                                  "「地図」フォルダーの「0.jpg」を、"
+                                                  "開ける JPEG の画像に入れ替えてください。");
 
 } // namespace
 
@@ -94,10 +106,7 @@ MapPage::MapPage(store::SharedState& state, QWidget* parent) : QFrame(parent), m
     emptyHint->setObjectName(QStringLiteral("mapHint"));
     emptyHint->setWordWrap(true);
     emptyHint->setAlignment(Qt::AlignCenter);
-    emptyHint->setText(QStringLiteral("全体地図がまだありません。\n"
-                                      "プログラムのフォルダーに「地図」というフォルダーを作り、\n"
-                                      "全体地図を「0.jpg」という名前で入れてください。\n"
-                                      "（くわしくは、ヘルプ（F1）の「区域地図」をごらんください）"));
+    emptyHint->setText(NoWholeMap);
     emptyHint->setStyleSheet(QStringLiteral("color: rgb(60, 70, 90);"));
     emptyHint->hide();
 
@@ -186,7 +195,11 @@ void MapPage::placeTools() {
 }
 
 void MapPage::updateHint() {
-    emptyHint->setVisible(!Picture8->hasPicture() && !List9->isVisible());
+    const bool empty = !Picture8->hasPicture() && !List9->isVisible();
+    // A whole map that is there and cannot be read is not missing: the hint says which it is.
+    if (empty)
+        emptyHint->setText(findMapFile(wholeMapFileName()).isEmpty() ? NoWholeMap : UnreadableWholeMap);
+    emptyHint->setVisible(empty);
     if (emptyHint->isVisible())
         emptyHint->raise();
     tools->raise();
@@ -276,8 +289,11 @@ void MapPage::showMapList(int width, int height) {
     Picture8->hide();
     HScroll1->hide();
     VScroll2->hide();
-    // The list is asked 50 twips taller than the frame holding it; kept inside, its lower edge stays in view.
-    List9->setGeometry(twRect(0, 0, qMin(width, int(twips(this->width()))), qMin(height, int(twips(this->height())))));
+    // The list is asked 50 twips taller than the frame holding it; kept inside, its lower edge stays in view. It
+    // keeps left of the panel of buttons, so no column of entries lies under the panel.
+    const int besideTools = int(twips(tools->x())) - ToolsMargin;
+    List9->setGeometry(twRect(0, 0, std::max(0, std::min({width, int(twips(this->width())), besideTools})),
+                              qMin(height, int(twips(this->height())))));
     List9->show();
     List9->lower();
     updateHint();

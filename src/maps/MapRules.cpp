@@ -32,8 +32,9 @@ QString territoryFileName(const QVariant& number, const QVariant& file) {
 bool isPlainFileName(const QString& name) {
     if (name.trimmed().isEmpty())
         return false;
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
+    // Without a separator a name stays inside the folder; only "." and ".." themselves name another place.
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0)) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 double mapNumberValue(const QVariant& number) {

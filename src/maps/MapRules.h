@@ -24,8 +24,9 @@ bool isNoText(const QVariant& value);
 // when the row has neither, so nothing is loaded.
 QString territoryFileName(const QVariant& number, const QVariant& file);
 
-// Whether a name may be looked up inside the map folder: a plain file name, with no path separator and no
-// "..", so a name typed into a row can never reach a file outside that folder.
+// Whether a name may be looked up inside the map folder: a plain file name, with no path separator and not
+// "." or "..", so a name typed into a row can never reach a file outside that folder. Dots inside a name
+// ("map..v2.jpg") are part of it.
 bool isPlainFileName(const QString& name);
 
 // The numeric value of a 番号1 text (full-width digits read as digits); 0 for a text that is not a number.

@@ -455,6 +455,8 @@ void QuoteNotebookPage::DeleteEmptyQuote() {
         data3->Delete();
         if (position != data3->RecordCount())
             data3->MoveNext();
+        else // no row follows: its keys do not stay in the boxes as if it were still there
+            binding::BoundControls::of(*data3)->show([](const QString&) { return QString(); });
     });
 }
 
@@ -540,6 +542,12 @@ void QuoteNotebookPage::CommonSearch(bool continueSearch) {
     store::RecordSource* data3 = m_state.Data3;
     withEventsOff(m_state, [&] {
         try {
+            // Stepped with the bar since the last hit: the search goes on from the row shown, at its beginning.
+            const int shown = data3->AbsolutePosition();
+            const bool stepped =
+                continueSearch && data3->recordSource() == store::QuoteTable && shown >= 0 && shown != m_searchPosition;
+            if (stepped)
+                m_searchPosition = shown;
             if (m_searchPosition == 0) {
                 data3->setRecordSource(store::QuoteTable);
                 data3->Refresh();
@@ -552,7 +560,7 @@ void QuoteNotebookPage::CommonSearch(bool continueSearch) {
             // stops, so a search through thousands of quotes is over at once.
             data3->readColumn(column);
             int start = 0;
-            if (continueSearch && data3->AbsolutePosition() == m_searchPosition)
+            if (continueSearch && !stepped && data3->AbsolutePosition() == m_searchPosition)
                 start = Text7->selectionStart() + Text7->selectionLength();
             for (int row = m_searchPosition; row < count; ++row, start = 0) {
                 const QString quote = QuoteBox::shownText(store::displayText(data3->valueAt(row, column)));

@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -144,7 +145,20 @@ void GridPicture::paintEvent(QPaintEvent* event) {
         const double left = toX(x + 50);
         if (header) {
             p.setFont(g.m_headerFont);
-            p.drawText(QPointF(left, baseline(g.m_headerFont, 0)), g.m_columns[j].name);
+            const QString& name = g.m_columns[j].name;
+            // A field name wider than its column ("ブロシュアー" in 800 twips) is drawn narrower to fit, so it
+            // shows whole instead of cut off at the column's edge.
+            const double room = toX(x + g.m_columns[j].width) - 3 - left;
+            const double wanted = QFontMetricsF(g.m_headerFont, this).horizontalAdvance(name);
+            if (wanted > room && room > 0) {
+                p.save();
+                p.translate(left, 0);
+                p.scale(room / wanted, 1);
+                p.drawText(QPointF(0, baseline(g.m_headerFont, 0)), name);
+                p.restore();
+            } else {
+                p.drawText(QPointF(left, baseline(g.m_headerFont, 0)), name);
+            }
         }
         p.setFont(g.m_dataFont);
         for (int r = first; r <= last && g.m_text; ++r) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -24,6 +25,11 @@ public:
 TunePlayer& tunePlayer();
 // Tests put a recorder in place; nullptr returns to FluidSynth. The caller keeps ownership.
 void setTunePlayer(TunePlayer* player);
+
+// Whether bytes are a whole Standard MIDI File: its header and every track it announces, each read event by
+// event to the end of its chunk. A file cut short, or a header followed by anything else, is not one: played,
+// it would give nothing, or garbage.
+bool isWholeMidiFile(const QByteArray& bytes);
 
 // The General MIDI soundfont the player loads (Debian's default-GM.sf2 or TimGM6mb); empty when none is installed.
 QString soundFontPath();

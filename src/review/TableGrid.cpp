@@ -132,8 +132,12 @@ void TableGrid::show(int kind, bool mayRetry) {
                 setBack(editors[j], EditorPlacedBack);
                 m_view.placeEditor(editors[j], k->columnLeft(j), pressedRowTop(pressY), k->widths[j] + 1);
                 // The cell double-clicked takes the keys.
-                if (pressX >= k->columnLeft(j) && pressX < k->columnLeft(j) + k->widths[j])
+                if (pressX >= k->columnLeft(j) && pressX < k->columnLeft(j) + k->widths[j]) {
                     editors[j]->setFocus();
+                    // The blank standing for "no text" (a new 区域 row's) is selected: typing replaces it.
+                    if (editors[j]->text() == QLatin1String(" "))
+                        editors[j]->selectAll();
+                }
             }
             return;
         }

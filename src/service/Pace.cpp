@@ -2,17 +2,12 @@
 
 #include "store/DirectUse.h"
 
-#include <cmath>
-
 namespace service {
 
 namespace {
 // The first day of the service year (1 September of the year before) and its day count.
 QDate yearStart(int serviceYear) {
     return QDate(serviceYear - 1, 9, 1);
-}
-QString hoursText(double hours) {
-    return QString::number(qint64(std::floor(hours + 0.5)));
 }
 } // namespace
 
@@ -40,23 +35,24 @@ Pace paceOf(int serviceYear, const std::array<qint64, 12>& minutes, int goal, co
         pace.monthsShown = today > end ? 12 : (today.year() - start.year()) * 12 + today.month() - 9 + 1;
     if (today >= start && today <= end)
         pace.currentMonth = pace.monthsShown - 1;
-    double sum = 0;
+    qint64 sum = 0;
     for (int m = 0; m < 12; ++m) {
         pace.goalPace[m] = goal * (m + 1) / 12.0;
         if (m >= pace.monthsShown)
             continue;
         pace.hours[m] = minutes[m] / 60.0;
-        sum += pace.hours[m];
-        pace.cumulative[m] = sum;
+        sum += minutes[m];
+        pace.cumulative[m] = sum / 60.0;
     }
-    pace.total = sum;
+    pace.totalMinutes = sum;
+    pace.total = sum / 60.0;
     // The pace is measured in days: early in a month, its few days count for little.
     if (today > end) {
-        pace.projection = sum;
+        pace.projectedMinutes = sum;
     } else if (today >= start) {
-        const double elapsed = start.daysTo(today) + 1;
-        const double days = start.daysTo(end) + 1;
-        pace.projection = sum * days / elapsed;
+        const qint64 elapsed = start.daysTo(today) + 1;
+        const qint64 days = start.daysTo(end) + 1;
+        pace.projectedMinutes = sum * days / elapsed;
     }
     return pace;
 }
@@ -65,17 +61,28 @@ QString paceSummary(const Pace& pace) {
     if (pace.monthsShown == 0)
         return QStringLiteral("この奉仕年度はまだ始まっていません。");
     const bool past = pace.currentMonth < 0;
-    QString line = past ? QStringLiteral("この奉仕年度は %1 時間").arg(hoursText(pace.projection))
-                        : QStringLiteral("このペースで年間 %1 時間").arg(hoursText(pace.projection));
+    // Whole hours, as the totals count them: 87,350 minutes are 1455 hours, not yet 1456.
+    const qint64 hours = pace.projectedMinutes / 60;
+    QString line = past ? QStringLiteral("この奉仕年度は %1 時間").arg(hours)
+                        : QStringLiteral("このペースで年間 %1 時間").arg(hours);
     if (pace.goal <= 0)
         return line;
-    const qint64 rest = qint64(pace.goal) - qint64(std::floor(pace.projection + 0.5));
-    if (past)
-        line += rest > 0 ? QStringLiteral("（目標 %1 時間に %2 時間 足りませんでした）").arg(pace.goal).arg(rest)
-                         : QStringLiteral("（目標 %1 時間を %2 時間 上回りました）").arg(pace.goal).arg(-rest);
-    else
-        line += rest > 0 ? QStringLiteral("（目標 %1 時間まで あと %2 時間）").arg(pace.goal).arg(rest)
-                         : QStringLiteral("（目標 %1 時間を %2 時間 上回るペース）").arg(pace.goal).arg(-rest);
+    const qint64 rest = qint64(pace.goal) - hours;
+    if (past) {
+        if (rest > 0)
+            line += QStringLiteral("（目標 %1 時間に %2 時間 足りませんでした）").arg(pace.goal).arg(rest);
+        else if (rest == 0)
+            line += QStringLiteral("（目標 %1 時間に達しました）").arg(pace.goal);
+        else
+            line += QStringLiteral("（目標 %1 時間を %2 時間 上回りました）").arg(pace.goal).arg(-rest);
+    } else {
+        if (rest > 0)
+            line += QStringLiteral("（目標 %1 時間まで あと %2 時間）").arg(pace.goal).arg(rest);
+        else if (rest == 0)
+            line += QStringLiteral("（目標 %1 時間に届くペース）").arg(pace.goal);
+        else
+            line += QStringLiteral("（目標 %1 時間を %2 時間 上回るペース）").arg(pace.goal).arg(-rest);
+    }
     return line;
 }
 

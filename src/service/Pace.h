@@ -18,7 +18,8 @@ struct Pace {
     int monthsShown = 0;                 // months that have begun by today; the later ones stay empty
     int currentMonth = -1;               // index of today's month, or -1 when today lies outside the year
     double total = 0;                    // hours so far
-    double projection = 0;               // hours the year reaches at the pace kept so far
+    qint64 totalMinutes = 0;             // minutes so far
+    qint64 projectedMinutes = 0;         // minutes the year reaches at the pace kept so far
     int goal = 0;
 };
 
@@ -27,7 +28,9 @@ Pace paceOf(int serviceYear, const std::array<qint64, 12>& minutes, int goal, co
 
 // The one line below the chart: "このペースで年間 812 時間（目標 840 時間まで あと 28 時間）" for a year in
 // progress (or "…を 20 時間 上回るペース"), the year's hours against the goal for a year past, and a plain line
-// for a year not begun. Without a goal, the hours alone.
+// for a year not begun. Without a goal, the hours alone. Hours are whole hours, minutes ÷ 60 with the rest
+// left out, as the service-year totals count them, so both say the same; a goal is reached when those hours
+// reach it.
 QString paceSummary(const Pace& pace);
 
 } // namespace service

@@ -410,6 +410,8 @@ void ServiceRecordPage::LoadDayRecord() {
                       {QStringLiteral("奉仕年度"), QString::number(serviceYear)},
                       {QStringLiteral("記号"), day}});
     store::withChangesSuppressed(m_state, [&] { store::openRecordSources(m_state, store::databasePath()); });
+    // The new row holds no time, and the boxes say so: at a start they held nothing yet.
+    showMinutes(0);
 }
 
 void ServiceRecordPage::startDayRow(int year, int month, int day) {

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace shell {
 
@@ -15,6 +17,20 @@ void setUpApplication() {
     platform::installFontSubstitutions();
     QApplication::setFont(QFont(QStringLiteral("MS Pゴシック"), 9));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app.png")));
+}
+
+bool installQtTranslation() {
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* japanese = new QTranslator(QCoreApplication::instance());
+    if (!japanese->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(japanese)) {
+        delete japanese;
+        return false;
+    }
+    translator = japanese;
+    return true;
 }
 
 } // namespace shell

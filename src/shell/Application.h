@@ -7,4 +7,9 @@ namespace shell {
 // name is set: Qt would append it to every window title, and each window carries exactly its own caption.
 void setUpApplication();
 
+// Qt's own texts in Japanese: the buttons of standard dialogs, the folder browser, the colour chooser. The
+// translation is Qt's (qtbase_ja.qm, found where Qt keeps its translations). False when it is not installed;
+// the dialogs then speak English.
+bool installQtTranslation();
+
 } // namespace shell

@@ -107,6 +107,8 @@ void Form1::buildRegions() {
     client->setObjectName(QStringLiteral("client"));
     client->setFrameShape(QFrame::NoFrame);
     setCentralWidget(client);
+    // Never smaller than the notebook frames with the strips around them: nothing is cut off unseen.
+    client->setMinimumSize(px(InnerWidth), px(InnerHeight));
     connect(client, &platform::Panel::mouseMoved, this, [this] { Form_MouseMove(); });
 
     Frame1 = new platform::Panel(client);
@@ -286,16 +288,17 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     // 6. The window's size.
     resize(px(InnerWidth), px(InnerHeight) + menuBar()->sizeHint().height());
 
-    // 7. Settings and fonts.
-    LoadSettingsAtStart();
-
     // 8.-9. Before anything is written, the file is checked: a file that cannot be used is left exactly as it
-    // is, and the message says why, in words that fit the cause.
+    // is, and the message says why, in words that fit the cause. This comes before the settings, so that no
+    // notice promises to go on when the program is about to end.
     const store::StartupCheck check = store::checkDatabaseAtStart(path);
     if (check.problem != store::StartupProblem::None)
         return refuseToStart(check.problem, check.error, closeSplash);
     // A checked file is copied aside before anything is written to it.
     backUpDatabase();
+
+    // 7. Settings and fonts.
+    LoadSettingsAtStart();
 
     // 10.-14. Anything failing from here on means the file cannot be used as it is.
     try {

@@ -275,7 +275,7 @@ void ReturnVisitPage::Option3_Click(int index) {
         Command7->show();
         Combo3->setEditText(DefaultTime);
         Text15->setText(AddressPlaceholder);
-        Text16->setText(TextPlaceholder + QStringLiteral("\r\n"));
+        Text16->setText(TextPlaceholder); // the word alone: a visit written untouched stores "記録"
         m_visitTextSet = Text16->text();
         Text17->setText(InfoPlaceholder);
         setListText(0, QString());

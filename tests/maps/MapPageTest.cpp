@@ -11,6 +11,7 @@
 #include "store/Database.h"
 #include "store/RecordSource.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -153,6 +154,44 @@ private slots:
         QVERIFY(!m.page()->Picture8->hasPicture());
     }
 
+    // A whole map that is there and cannot be read (damaged, or a JPEG cut short, which would show half grey)
+    // is told as unreadable, not as missing: the user did put it there.
+    void aWholeMapThatCannotBeReadIsToldAsSuch_data() {
+        QTest::addColumn<QByteArray>("bytes"); // what 地図/0.jpg holds; empty: no file
+        QTest::addColumn<bool>("unreadable");
+        QImage image(WholeMap, QImage::Format_RGB32);
+        image.fill(QColor(200, 220, 240));
+        for (int y = 0; y < image.height(); y += 40)
+            image.setPixelColor(y % image.width(), y, Qt::black);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("damaged") << jpeg.left(20) + QByteArray(4000, 'x') << true;
+        QTest::newRow("not a picture") << QByteArray("地図ではありません") << true;
+        QTest::newRow("cut short") << jpeg.left(jpeg.size() / 2) << true;
+    }
+    void aWholeMapThatCannotBeReadIsToldAsSuch() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, unreadable);
+        Maps m;
+        if (!bytes.isEmpty()) {
+            QFile file(m.mapFile(QStringLiteral("0.jpg")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QVERIFY(m.load());
+        m.s.form.Image1_Click(4);
+        QVERIFY(!m.page()->Picture8->hasPicture());
+        QVERIFY(!m.page()->showsWholeMap());
+        QVERIFY(m.page()->emptyHint->isVisible());
+        const QString hint = m.page()->emptyHint->text();
+        QCOMPARE(hint.contains(QStringLiteral("全体地図「0.jpg」を読み込めません。")), unreadable);
+        QCOMPARE(hint.contains(QStringLiteral("まだありません")), !unreadable);
+        QVERIFY(m.s.folder.messages.isEmpty());
+    }
+
     void aDoubleClickOpensTheNumberedMapOfTheFirstRegionHoldingIt_data() {
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
@@ -215,15 +254,25 @@ private slots:
         m.region(QStringLiteral("7"), QStringLiteral("minami.jpg"));
         m.region(QVariant(), QVariant());
         m.region(QStringLiteral("全体"), QStringLiteral("0.jpg"));
+        m.picture(QStringLiteral("map..v2.jpg"), Map8);
+        m.region(QStringLiteral("8"), QStringLiteral("map..v2.jpg"));
         QVERIFY(m.load());
         m.s.form.Image1_Click(4);
         m.s.form.Image1_Click(5);
         QCOMPARE(m.title(), QStringLiteral("　　　区域地図－索引"));
-        QCOMPARE(m.listed(), QStringList({"7", "7", " ", "全体"}));
+        QCOMPARE(m.listed(), QStringList({"7", "7", " ", "全体", "8"}));
         QVERIFY(m.page()->List9->isVisible());
         QVERIFY(!m.page()->Picture8->isVisible());
-        // The whole list, its edges included, lies inside the frame.
+        // The whole list, its edges included, lies inside the frame, beside the panel of buttons and not under
+        // it, also when the window grows.
         QVERIFY(m.page()->rect().contains(m.page()->List9->geometry()));
+        QVERIFY(m.page()->tools->isVisible());
+        QVERIFY(!m.page()->List9->geometry().intersects(m.page()->tools->geometry()));
+        m.s.form.resize(m.s.form.size() + QSize(200, 100));
+        QCoreApplication::processEvents();
+        QVERIFY(m.page()->rect().contains(m.page()->List9->geometry()));
+        QVERIFY(!m.page()->List9->geometry().intersects(m.page()->tools->geometry()));
+        QVERIFY(m.page()->List9->width() > m.page()->width() / 2);
 
         m.page()->List9->choose(0);
         QCOMPARE(m.shown(), Map7);
@@ -254,6 +303,12 @@ private slots:
         QCOMPARE(m.page()->Picture8->twipsLeft(), -5000);
         QCOMPARE(m.title(), QStringLiteral("　　　区域地図－0.jpg　　　全体"));
 
+        // Two dots inside a file name are part of the name: the picture opens.
+        m.s.form.Image1_Click(5);
+        m.page()->List9->choose(4);
+        QCOMPARE(m.shown(), Map8);
+        QCOMPARE(m.title(), QStringLiteral("　　　区域地図－map..v2.jpg　　　8"));
+
         // "全体地図へ" from a territory map.
         m.s.form.Image1_Click(5);
         m.page()->List9->choose(0);
@@ -270,6 +325,7 @@ private slots:
         QTest::newRow("an absolute path") << QStringLiteral("ABSOLUTE");
         QTest::newRow("not a picture") << QStringLiteral("broken.jpg");
         QTest::newRow("an empty file") << QStringLiteral("empty.jpg");
+        QTest::newRow("a picture cut short") << QStringLiteral("cut.jpg");
         QTest::newRow("missing") << QStringLiteral("missing.jpg");
         QTest::newRow("a folder") << QStringLiteral("sub");
     }
@@ -284,6 +340,12 @@ private slots:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write(QByteArray(2048, 'x'));
         broken.close();
+        m.picture(QStringLiteral("cut.jpg"), Map8);
+        const QByteArray whole = testsupport::readFile(m.mapFile(QStringLiteral("cut.jpg")));
+        QFile cut(m.mapFile(QStringLiteral("cut.jpg")));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.left(whole.size() / 2));
+        cut.close();
         QFile empty(m.mapFile(QStringLiteral("empty.jpg")));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();

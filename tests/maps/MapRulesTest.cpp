@@ -108,6 +108,10 @@ private slots:
         QTest::newRow("Japanese") << QStringLiteral("南町.jpg") << true;
         QTest::newRow("up and out") << QStringLiteral("../VovUdid.mdb") << false;
         QTest::newRow("two dots alone") << QStringLiteral("..") << false;
+        QTest::newRow("one dot alone") << QStringLiteral(".") << false;
+        QTest::newRow("two dots inside a name") << QStringLiteral("map..v2.jpg") << true;
+        QTest::newRow("two dots leading a name") << QStringLiteral("..7.jpg") << true;
+        QTest::newRow("two dots, then a folder") << QStringLiteral("../地図/7.jpg") << false;
         QTest::newRow("into a folder") << QStringLiteral("sub/7.jpg") << false;
         QTest::newRow("an absolute path") << QStringLiteral("/etc/passwd") << false;
         QTest::newRow("a Windows path") << QStringLiteral("C:\\maps\\7.jpg") << false;

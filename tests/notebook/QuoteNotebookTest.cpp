@@ -204,6 +204,23 @@ private slots:
         QVERIFY(n.s.folder.messages.isEmpty());
     }
 
+    // A new quote removed because it was left empty takes its keys with it: the 主題 and 副題 boxes of the next
+    // mode do not show them as if the row were still there.
+    void theKeysOfARemovedNewQuoteGoWithIt() {
+        Notebook n(QDate(2004, 9, 5));
+        n.addQuote(QStringLiteral("愛"), QStringLiteral("A"), QStringLiteral("s"), QStringLiteral("q"));
+        n.open();
+        QuoteNotebookPage* p = n.page;
+        p->Option2[0]->click();
+        QCOMPARE(p->Text9->text(), QStringLiteral("副題2004/09/05"));
+        p->Option2[3]->click();
+        QCOMPARE(n.quotes().size(), size_t(1));
+        for (platform::TextBox* box : {p->Text10, p->Text11, p->Text8})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName() + QLatin1Char('=') + box->text()));
+        QCOMPARE(p->Text7->text(), QString());
+        QVERIFY(n.s.folder.messages.isEmpty());
+    }
+
     // Only the row the write-new mode made is removed: a stored quote that is a lone blank stays.
     void aStoredBlankQuoteIsNeverTakenForAnUnwrittenOne() {
         Notebook n;

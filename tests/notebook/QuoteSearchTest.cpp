@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 using notebook::QuoteNotebookPage;
 
@@ -104,6 +105,43 @@ private slots:
         f.find(QStringLiteral("愛"));
         QCOMPARE(f.row(), 2);
         QCOMPARE(p->Text7->selectionStart(), 0);
+    }
+
+    // After stepping with the bar, 次を検索 goes on from the row the bar shows, not from the hit shown before.
+    void findNextGoesOnFromTheRowTheBarShows() {
+        Search f;
+        f.addQuote(QStringLiteral("一"), QStringLiteral("愛は寛容です"));
+        f.addQuote(QStringLiteral("二"), QStringLiteral("時は金なり"));
+        f.addQuote(QStringLiteral("三"), QStringLiteral("愛は親切です"));
+        f.addQuote(QStringLiteral("四"), QStringLiteral("天は自ら助くる者を助く"));
+        f.addQuote(QStringLiteral("五"), QStringLiteral("愛は決して絶えません"));
+        f.open();
+        QuoteNotebookPage* p = f.page;
+        const auto step = [p](int button) { QTest::mouseClick(p->Data3Buttons[button], Qt::LeftButton); };
+        f.find(QStringLiteral("愛"));
+        QCOMPARE(f.row(), 0);
+        step(2);
+        QCOMPARE(f.row(), 1);
+        f.findNext();
+        QCOMPARE(f.row(), 2);
+        QCOMPARE(p->Text7->text(), QStringLiteral("愛は親切です"));
+        QCOMPARE(p->Text7->selectionStart(), 0);
+        QCOMPARE(p->Text7->selectedText(), QStringLiteral("愛"));
+        // Past a hit and on: the hit stepped over is left behind.
+        step(2);
+        step(2);
+        QCOMPARE(f.row(), 4);
+        step(1);
+        QCOMPARE(f.row(), 3);
+        f.findNext();
+        QCOMPARE(f.row(), 4);
+        QCOMPARE(p->searchPosition(), 4);
+        // Back to the first row: its quote is searched from its beginning.
+        step(0);
+        f.findNext();
+        QCOMPARE(f.row(), 0);
+        QCOMPARE(p->Text7->selectedText(), QStringLiteral("愛"));
+        QVERIFY(f.s.folder.messages.isEmpty());
     }
 
     void caseAndWidthAreMatchedExactly_data() {

@@ -4,9 +4,11 @@
 #include "TestSupport.h"
 #include "platform/Twips.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <set>
 
 using platform::px;
@@ -15,6 +17,24 @@ namespace {
 // A frame of 6105 × 5730 twips inside, bars 255 twips thick.
 platform::GridBars layoutFor(int gridWidth, int gridHeight) {
     return platform::layoutGridBars({6105, 5730, gridWidth, gridHeight, 255, 255, 1000});
+}
+// The header line of a one-row grid whose first column, 800 twips wide, is named name.
+QImage headerOf(const QString& name) {
+    platform::GridView view(QStringLiteral("Frame"), QStringLiteral("Picture"), QStringLiteral("HScroll"),
+                            QStringLiteral("VScroll"));
+    view.resize(400, 200);
+    view.setGrid({{name, 800}, {QStringLiteral("月"), 800}}, 1, [](int, int) { return QString(); });
+    view.show();
+    return view.picture()->grab().toImage().copy(0, 0, px(1600), px(300) - 1);
+}
+// The rightmost pixel column of column 0 (x 2 .. 52) holding ink of the header text; -1 for none.
+int rightmostInk(const QImage& header) {
+    int right = -1;
+    for (int y = 1; y < header.height(); ++y)
+        for (int x = 2; x < px(800); ++x)
+            if (qGray(header.pixel(x, y)) < 140)
+                right = std::max(right, x);
+    return right;
 }
 } // namespace
 
@@ -91,6 +111,19 @@ private slots:
         QFETCH(int, moved);
         const std::optional<int> v = platform::gridDragValue(value, pointer, press, maximum);
         QCOMPARE(v.value_or(-1), moved);
+    }
+
+    // A field name wider than its column is drawn narrower, whole and inside the column, not cut off at its
+    // edge; a name that fits is drawn as it is.
+    void aHeaderWiderThanItsColumnShowsWhole() {
+        const QImage wide = headerOf(QStringLiteral("ブロシュアー"));
+        const QImage fitting = headerOf(QStringLiteral("ブロ"));
+        const int clipRight = px(800) - 2;
+        QVERIFY2(rightmostInk(wide) > clipRight - 8, "the name reaches across its column");
+        QVERIFY2(rightmostInk(wide) < clipRight, "and ends before the column's edge");
+        // Drawn narrower: its first letter is not the first letter of a name drawn at full width.
+        QVERIFY(wide.copy(2, 0, 12, wide.height()) != fitting.copy(2, 0, 12, fitting.height()));
+        QVERIFY(rightmostInk(fitting) < px(800) / 2);
     }
 
     // 100,000 rows are thirty million twips: the view stays the size of its frame, asks only for the rows in

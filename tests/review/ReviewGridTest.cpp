@@ -308,6 +308,10 @@ private slots:
         QCOMPARE(r.grid->rowCount(), 1);
         r.doubleClickRow(0);
         QVERIFY(r.editorsShown(editorsOf(r.page->Text22)));
+        // The blank of the number pressed is selected, so the number typed replaces it.
+        QVERIFY(r.page->Text22[1]->hasFocus());
+        QCOMPARE(r.page->Text22[1]->selectedText(), QStringLiteral(" "));
+        QTest::keyClicks(r.page->Text22[1], "7");
         testsupport::typeOver(r.page->Text22[4], QStringLiteral("120"));
 
         r.choose(4);
@@ -315,6 +319,7 @@ private slots:
             QVERIFY(!e->isVisible());
         QVERIFY(!r.page->Command8->isVisible());
         QCOMPARE(r.column(QStringLiteral("SELECT X1 FROM 区域")), QStringList{"120"});
+        QCOMPARE(r.column(QStringLiteral("SELECT 番号1 FROM 区域")), QStringList{"7"});
     }
 
     // The records opened afresh under a grid (as after the properties dialog) point Data2 at the service

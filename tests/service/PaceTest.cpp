@@ -2,6 +2,7 @@
 #include "StoreFixture.h"
 
 #include "service/Pace.h"
+#include "service/Totals.h"
 
 #include <QTest>
 
@@ -30,8 +31,8 @@ private slots:
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("summary");
         QTest::newRow("an empty year in progress") << QDate(2005, 1, 31) << 840 << qint64(0) << 5 << 4 << 0.0 << "このペースで年間 0 時間（目標 840 時間まで あと 840 時間）";
-        QTest::newRow("a year in progress, behind") << QDate(2005, 2, 28) << 840 << qint64(60 * 60) << 6 << 5 << 360.0 << "このペースで年間 726 時間（目標 840 時間まで あと 114 時間）";
-        QTest::newRow("ahead: a negative remainder") << QDate(2005, 2, 28) << 600 << qint64(60 * 60) << 6 << 5 << 360.0 << "このペースで年間 726 時間（目標 600 時間を 126 時間 上回るペース）";
+        QTest::newRow("a year in progress, behind") << QDate(2005, 2, 28) << 840 << qint64(60 * 60) << 6 << 5 << 360.0 << "このペースで年間 725 時間（目標 840 時間まで あと 115 時間）";
+        QTest::newRow("ahead: a negative remainder") << QDate(2005, 2, 28) << 600 << qint64(60 * 60) << 6 << 5 << 360.0 << "このペースで年間 725 時間（目標 600 時間を 125 時間 上回るペース）";
         QTest::newRow("a year past its goal") << QDate(2006, 3, 1) << 700 << qint64(60 * 60) << 12 << -1 << 720.0 << "この奉仕年度は 720 時間（目標 700 時間を 20 時間 上回りました）";
         QTest::newRow("a year past, short of it") << QDate(2006, 3, 1) << 840 << qint64(60 * 60) << 12 << -1 << 720.0 << "この奉仕年度は 720 時間（目標 840 時間に 120 時間 足りませんでした）";
         QTest::newRow("no goal") << QDate(2005, 8, 31) << 0 << qint64(60 * 60) << 12 << 11 << 720.0 << "このペースで年間 720 時間";
@@ -55,6 +56,49 @@ private slots:
             QCOMPARE(pace.goalPace[m], goal * (m + 1) / 12.0);
             QCOMPARE(pace.cumulative[m], m < monthsShown ? minutesAMonth / 60.0 * (m + 1) : 0.0);
         }
+    }
+
+    // The chart counts hours as the service-year totals do, whole hours of the minutes, and a goal is reached
+    // only when those hours reach it: the two never contradict each other.
+    void theChartAndTheTotalsCountTheSameHours_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<qint64>("minutes"); // the year's minutes, all in September
+        QTest::addColumn<int>("goal");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<qint64>("missing"); // what the totals' goal line says is still missing
+        QTest::newRow("ten minutes short of the goal")
+            << QDate(2006, 1, 1) << qint64(87350) << 1456
+            << QStringLiteral("この奉仕年度は 1455 時間（目標 1456 時間に 1 時間 足りませんでした）") << qint64(1);
+        QTest::newRow("the goal reached to the minute")
+            << QDate(2006, 1, 1) << qint64(87360) << 1456
+            << QStringLiteral("この奉仕年度は 1456 時間（目標 1456 時間に達しました）") << qint64(0);
+        QTest::newRow("the goal and fifty minutes")
+            << QDate(2006, 1, 1) << qint64(87410) << 1456
+            << QStringLiteral("この奉仕年度は 1456 時間（目標 1456 時間に達しました）") << qint64(0);
+        QTest::newRow("an hour over the goal")
+            << QDate(2006, 1, 1) << qint64(87420) << 1456
+            << QStringLiteral("この奉仕年度は 1457 時間（目標 1456 時間を 1 時間 上回りました）") << qint64(-1);
+        // On the last day of the year the pace is what has been done.
+        QTest::newRow("a pace ten minutes short")
+            << QDate(2005, 8, 31) << qint64(87350) << 1456
+            << QStringLiteral("このペースで年間 1455 時間（目標 1456 時間まで あと 1 時間）") << qint64(1);
+        QTest::newRow("a pace that reaches the goal")
+            << QDate(2005, 8, 31) << qint64(87360) << 1456
+            << QStringLiteral("このペースで年間 1456 時間（目標 1456 時間に届くペース）") << qint64(0);
+    }
+    void theChartAndTheTotalsCountTheSameHours() {
+        QFETCH(QDate, today);
+        QFETCH(qint64, minutes);
+        QFETCH(int, goal);
+        QFETCH(QString, summary);
+        QFETCH(qint64, missing);
+        std::array<qint64, 12> months{};
+        months[0] = minutes;
+        QCOMPARE(paceSummary(paceOf(2005, months, goal, today)), summary);
+        Totals totals;
+        totals.minutes = minutes;
+        QCOMPARE(goalLine(goal, totals), QStringLiteral("　　　一年間の目標時間まであと ") + QString::number(missing) +
+                                             QStringLiteral("　時間\r\n\r\n"));
     }
 
     // The months come from the service record by their month field, September first.

@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: start-up, days clicked and typed, notebooks switched, shut-down.
 #include "shell/Form1.h"
 #include "MainWindowFixture.h"
+#include "Probe.h"
 #include "TestSupport.h"
 #include "platform/ImageBox.h"
 #include "platform/MultiLineText.h"
@@ -322,6 +323,37 @@ private slots:
             QVERIFY(s.form.findChild<store::RecordSource*>(QString::fromLatin1(name))->isOpen());
         QCOMPARE(s.box(2)->text(), QStringLiteral("0"));
         QCOMPARE(s.form.state().Data1->field(QStringLiteral("日")).toString(), QStringLiteral("22"));
+    }
+
+    // A start on a table without rows (the only day was removed at the last close) shows the new day's time
+    // as 0 hours and 0 minutes, like every other day.
+    void aStartOnAnEmptyTableShowsNoTimeAsZero() {
+        Started s;
+        store::CreateDataBase(s.folder.databasePath(), 2004, 9, 1);
+        Probe(s.folder.databasePath()).exec(QStringLiteral("DELETE FROM 奉仕の記録"));
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        QCOMPARE(s.rows().size(), size_t(1));
+        for (int i = 0; i <= 5; ++i)
+            QCOMPARE(s.box(i)->text(), QStringLiteral("0"));
+        QCOMPARE(s.box(6)->text(), QStringLiteral(" "));
+        QCOMPARE(s.label("Label12"), QStringLiteral("0"));
+    }
+
+    // The window cannot be made smaller than its notebook frames: every box stays whole inside it, above the
+    // bottom strip.
+    void theWindowKeepsItsNotebooksWhole() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        s.form.resize(300, 200);
+        QCoreApplication::processEvents();
+        QVERIFY(s.form.width() > 300 && s.form.height() > 200);
+        QWidget* client = s.form.centralWidget();
+        QWidget* bottom = s.form.findChild<QWidget*>(QStringLiteral("Frame2"));
+        for (int i = 0; i < 4; ++i) {
+            const QRect frame = s.form.findChild<QWidget*>(QStringLiteral("Frame3(%1)").arg(i))->geometry();
+            QVERIFY2(client->rect().contains(frame), qPrintable(QString::number(i)));
+            QVERIFY(frame.bottom() < bottom->geometry().top());
+        }
     }
 
     // A click beside the day numbers selects nothing: the day, its row and what is typed next stay together.

@@ -244,6 +244,32 @@ private slots:
         QCOMPARE(asOrdinaryUser([&] { return int(store::checkDatabaseAtStart(path).problem); }),
                  int(store::StartupProblem::None));
     }
+
+    // With no settings file in a read-only folder, the start says only what happens: the folder cannot be
+    // written and the program ends. No notice first promises to go on with the standard settings.
+    void aReadOnlyFolderWithoutSettingsIsToldOnce() {
+        Started s;
+        const QString path = s.folder.databasePath();
+        store::CreateDataBase(path, 2004, 9, 15);
+        QVERIFY(!QFile::exists(s.folder.file(QStringLiteral("dar.udu"))));
+        const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QFile::setPermissions(path, all);
+        QFile::setPermissions(s.folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                   QFileDevice::ExeOther);
+        // Told back from the child as digits: messages shown, settings notices among them, the start refused.
+        const int told = asOrdinaryUser([&] {
+            const bool refused = s.form.Form_Load() == Form1::LoadResult::FileProblem;
+            int notices = 0;
+            for (const platform::MsgRequest& m : s.folder.messages)
+                notices += m.text.contains(QStringLiteral("dar.udu")) ? 1 : 0;
+            const bool named = !s.folder.messages.isEmpty() &&
+                               s.folder.messages.last().text.contains(QDir::toNativeSeparators(s.folder.path()));
+            return int(s.folder.messages.size()) + 10 * notices + 100 * (refused && named ? 1 : 0);
+        });
+        QFile::setPermissions(s.folder.path(), all);
+        QCOMPARE(told, 101);
+    }
 };
 
 RERAVI_TEST_MAIN(StoreTroubleTest)

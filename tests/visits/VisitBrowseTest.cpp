@@ -8,6 +8,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -135,6 +137,43 @@ private slots:
         QVERIFY(s.folder.messages.isEmpty());
         pickFilter(p, 0);
         QCOMPARE(s.names().size(), 15);
+    }
+
+    // The person list and the territory list start at their tops each time they are filled again, and an entry
+    // too long for its list shows whole in its tooltip.
+    void refilledListsStartAtTheTopAndLongNamesShowWhole() {
+        VisitsStarted s(QDate(2024, 5, 10));
+        const QString longName = QStringLiteral("寿限無寿限無五劫の擦り切れ海砂利水魚の水行末");
+        s.addVisit(s.daysAgo(3), "10:00", longName);
+        for (int i = 0; i < 60; ++i) {
+            s.addVisit(s.daysAgo(3), "10:00", QStringLiteral("人%1").arg(i, 2, 10, QLatin1Char('0')));
+            s.addMap(QString::number(i + 1));
+        }
+        s.open();
+        visits::ReturnVisitPage* p = s.page();
+        QCOMPARE(p->List6->count(), 61);
+        p->List6->verticalScrollBar()->setValue(p->List6->verticalScrollBar()->maximum());
+        QVERIFY(p->List6->verticalScrollBar()->value() > 0);
+        pickFilter(p, 1);
+        QCOMPARE(p->List6->count(), 61);
+        QCOMPARE(p->List6->verticalScrollBar()->value(), 0);
+
+        const QListWidgetItem* cut = p->List6->findItems(longName, Qt::MatchExactly).value(0);
+        QVERIFY(cut);
+        p->List6->scrollToItem(cut);
+        QCOMPARE(p->List6->toolTipAt(p->List6->visualItemRect(cut).center()), longName);
+        const QListWidgetItem* whole = p->List6->findItems(QStringLiteral("人00"), Qt::MatchExactly).value(0);
+        QVERIFY(whole);
+        p->List6->scrollToItem(whole);
+        QCOMPARE(p->List6->toolTipAt(p->List6->visualItemRect(whole).center()), QString());
+
+        QTest::mouseClick(p->Option3[1], Qt::LeftButton);
+        QCOMPARE(p->List8[0]->count(), 60);
+        p->List8[0]->verticalScrollBar()->setValue(p->List8[0]->verticalScrollBar()->maximum());
+        QVERIFY(p->List8[0]->verticalScrollBar()->value() > 0);
+        QTest::mouseClick(p->Option3[0], Qt::LeftButton);
+        QTest::mouseClick(p->Option3[1], Qt::LeftButton);
+        QCOMPARE(p->List8[0]->verticalScrollBar()->value(), 0);
     }
 
     void anUnreadableLogLeavesTheListsAsTheyWere() {

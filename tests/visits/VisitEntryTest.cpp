@@ -120,6 +120,24 @@ private slots:
         }
     }
 
+    // Only a name typed, every other box as write mode shows it: the visit text is stored as the word "記録"
+    // alone, the address and notes as their words.
+    void aVisitWrittenUntouchedStoresThePlaceholderWords() {
+        VisitsStarted s;
+        s.open();
+        QApplication::setActiveWindow(&s.form());
+        visits::ReturnVisitPage* p = s.page();
+        QTest::mouseClick(p->Option3[1], Qt::LeftButton);
+        p->Combo4->setFocus();
+        p->Combo4->lineEdit()->selectAll();
+        QTest::sendKeyEvent(QTest::Click, p->Combo4->lineEdit(), Qt::Key_unknown, QStringLiteral("佐藤"),
+                            Qt::NoModifier);
+        p->Command7->click();
+        QCOMPARE(messageTexts(s), (QStringList{Question, Written}));
+        QCOMPARE(s.visitRows(), (std::vector<QVariantList>{{"2004/09/15", "14:00", "佐藤", "記録", 2005}}));
+        QCOMPARE(s.personRows(), (std::vector<QVariantList>{{"佐藤", "住所", " ", " ", "情報"}}));
+    }
+
     void writingAddsThenReplaces() {
         VisitsStarted s;
         for (const char* map : {"1", "2", "3"})
@@ -142,7 +160,7 @@ private slots:
         QCOMPARE(p->Combo3->currentText(), QStringLiteral("14:00"));
         QCOMPARE(p->Combo4->currentText(), QStringLiteral("氏名"));
         QCOMPARE(p->Text15->text(), QStringLiteral("住所"));
-        QCOMPARE(p->Text16->text(), QStringLiteral("記録\r\n"));
+        QCOMPARE(p->Text16->text(), QStringLiteral("記録"));
         QCOMPARE(p->Text16->textCursor().selectedText(), QStringLiteral("記録"));
         QCOMPARE(p->Text17->text(), QStringLiteral("情報"));
         QCOMPARE(p->List8[0]->selectedItems().size(), 0);
@@ -266,7 +284,7 @@ private slots:
         QCOMPARE(p->List8[0]->currentItem()->text(), QStringLiteral("7"));
         p->Command7->click();
         QCOMPARE(s.visitRows().size(), size_t(1));
-        QCOMPARE(p->Text16->text(), QStringLiteral("記録\r\n"));
+        QCOMPARE(p->Text16->text(), QStringLiteral("記録"));
         QTest::mouseClick(p->Option3[0], Qt::LeftButton);
         QTest::mouseClick(p->Option3[1], Qt::LeftButton);
         QCOMPARE(p->Text15->text(), QStringLiteral("住所"));
