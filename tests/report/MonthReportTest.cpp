@@ -68,13 +68,6 @@ void addTheYear(const QString& path) {
     addDays(path, heavy);
 }
 
-// Another program holding the write lock on the file.
-struct HeldLock {
-    explicit HeldLock(const QString& path) : probe(path) { probe.exec(QStringLiteral("BEGIN EXCLUSIVE")); }
-    ~HeldLock() { probe.exec(QStringLiteral("COMMIT")); }
-    Probe probe;
-};
-
 // Runs check as a user that file permissions apply to: as root (where they do not), in a child process that
 // has given up root; otherwise right here. Returns what check returned.
 int asOrdinaryUser(const std::function<int()>& check) {
