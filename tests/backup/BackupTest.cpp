@@ -45,14 +45,20 @@ void damagePage(const QString& path) {
 // A database of some size, in rollback-journal mode as a file made elsewhere may be.
 void fillDatabase(Started& s) {
     store::CreateDataBase(s.folder.databasePath(), 2004, 9, 15);
+    Probe probe(s.folder.databasePath());
+    probe.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    probe.exec(QStringLiteral("BEGIN"));
     for (int i = 0; i < 200; ++i)
-        s.addDay(2003, 1 + i % 12, 1 + i % 28, i, QString(300, QLatin1Char('m')));
-    Probe(s.folder.databasePath()).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        probe.exec(QStringLiteral("INSERT INTO 奉仕の記録 (年, 月, 日, 時間, メモ) VALUES ('2003', ?, ?, ?, ?)"),
+                   {QString::number(1 + i % 12), QString::number(1 + i % 28), i, QString(300, QLatin1Char('m'))});
+    probe.exec(QStringLiteral("COMMIT"));
 }
 
+// Whether a message holds English words, file names (VovUdid.mdb, broken.mdb) aside.
 bool holdsLatinWords(const QString& text) {
+    static const QRegularExpression fileName(QStringLiteral("[A-Za-z0-9_.-]*\\.mdb"));
     static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
-    return english.match(QString(text).remove(QStringLiteral("VovUdid"))).hasMatch();
+    return english.match(QString(text).remove(fileName)).hasMatch();
 }
 
 // Lock waits are kept short in these tests.
@@ -221,6 +227,45 @@ private slots:
         QCOMPARE(s.box(6)->text(), QStringLiteral("typed today"));
         QVERIFY(s.form.close());
         QCOMPARE(s.dayRow(2004, 9, 15)[0][8].toString(), QStringLiteral("typed today"));
+    }
+
+    // Held alone, the file can be read by no other connection; let go, it is in write-ahead mode again.
+    void aFileHeldAloneShutsOthersOutUntilLetGo() {
+        ShortWaits shortWaits;
+        ProgramFolder folder;
+        store::CreateDataBase(folder.databasePath(), 2004, 9, 15);
+        {
+            store::SoleUse held(folder.databasePath());
+            QVERIFY(!QFile::exists(folder.databasePath() + "-wal"));
+            QVERIFY_THROWS_EXCEPTION(store::StoreError, store::selectRows(folder.databasePath(),
+                                                                          QStringLiteral("SELECT * FROM 奉仕の記録")));
+            QVERIFY_THROWS_EXCEPTION(store::StoreError, store::SoleUse(folder.databasePath()));
+        }
+        Probe probe(folder.databasePath());
+        QCOMPARE(probe.value("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+        QCOMPARE(probe.value("SELECT count(*) FROM 奉仕の記録").toInt(), 1);
+    }
+
+    // When the records as they are cannot be backed up, nothing is put back.
+    void noRestoreWithoutABackupOfTheRecordsAsTheyAre() {
+        Started s;
+        s.addDay(2004, 9, 1, 90, QStringLiteral("now"));
+        const QString elsewhere = s.folder.file(QStringLiteral("elsewhere.mdb"));
+        QVERIFY(QFile::copy(s.folder.databasePath(), elsewhere));
+        Probe(elsewhere).exec(QStringLiteral("UPDATE 奉仕の記録 SET メモ = 'elsewhere'"));
+        QFile blocker(backupFolder(s.folder)); // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        QCOMPARE(s.folder.messages.size(), 1); // the backup at start, told
+        s.folder.answers << platform::MsgAnswer::Yes;
+        QVERIFY(!s.form.restoreBackup(elsewhere));
+        QCOMPARE(s.folder.messages.size(), 3);
+        QVERIFY2(s.folder.messages[2].text.contains(QStringLiteral("書き込めないため")),
+                 qPrintable(s.folder.messages[2].text));
+        QVERIFY(!holdsLatinWords(s.folder.messages[2].text));
+        QCOMPARE(s.dayRow(2004, 9, 1)[0][8].toString(), QStringLiteral("now"));
+        QVERIFY(s.form.close());
     }
 
     // Starts that add today's empty row and delete it again at close write no backup after the first.
