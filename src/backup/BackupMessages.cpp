@@ -86,7 +86,7 @@ QString unreadableBackupText(const QString& label) {
 
 QString restoreFailedText(const QString& label, const store::StoreError& error) {
     return cause(error) + label + QStringLiteral(" のバックアップに戻せませんでした。\r\n") + advice(error) +
-           QStringLiteral("今の記録はそのままです・・・");
+           QStringLiteral("\r\n今の記録はそのままです・・・");
 }
 
 QString restoredText(const QString& label) {
@@ -104,7 +104,7 @@ QString damagedWithBackupQuestion(const QString& database, const QString& label,
 
 QString putBackAtStartFailedText(const QString& label, const store::StoreError& error) {
     return cause(error) + label + QStringLiteral(" のバックアップに戻せませんでした。\r\n") + advice(error) +
-           QStringLiteral("VovUdid.mdb はそのままです・・・");
+           QStringLiteral("\r\nVovUdid.mdb はそのままです・・・");
 }
 
 } // namespace backup
