@@ -21,27 +21,34 @@ std::optional<QDateTime> backupTime(const QString& fileName) {
     return when;
 }
 
-std::vector<QDateTime> backupsToDelete(std::vector<QDateTime> times, const QDate& today) {
+std::vector<QDateTime> backupsToDelete(std::vector<QDateTime> times, const QDateTime& now) {
     std::sort(times.begin(), times.end(), std::greater<>());
+    const QDate today = now.date();
     // Months counted back from this one: 0 is this month, 11 the oldest of the twelve.
     const auto monthsAgo = [&today](const QDate& d) {
         return (today.year() - d.year()) * 12 + today.month() - d.month();
     };
+    // Newest first: the first backup seen in a day, month or year is the newest of it.
+    std::set<qint64> daysSeen;
     std::set<int> monthsSeen;
     std::set<int> yearsSeen;
     std::vector<QDateTime> doomed;
-    for (size_t i = 0; i < times.size(); ++i) {
-        const QDate day = times[i].date();
-        const int ago = monthsAgo(day);
-        bool keep = i < 14;
-        if (ago < 12) {
-            // The newest of a month among the last twelve (a future date counts as this month).
-            keep = monthsSeen.insert(std::max(ago, 0)).second || keep;
-        } else {
-            keep = yearsSeen.insert(day.year()).second || keep;
-        }
+    for (const QDateTime& when : times) {
+        // A backup dated after now was made while the clock stood ahead, or the clock stands behind now:
+        // either way the rule cannot tell how old it is, and it stays. It takes no day, month or year from
+        // the backups made since.
+        if (when > now)
+            continue;
+        const QDate day = when.date();
+        const qint64 daysAgo = day.daysTo(today);
+        bool keep = daysAgo == 0;
+        if (daysAgo <= 14)
+            keep = daysSeen.insert(daysAgo).second || keep;
+        if (monthsAgo(day) < 12)
+            keep = monthsSeen.insert(monthsAgo(day)).second || keep;
+        keep = yearsSeen.insert(day.year()).second || keep;
         if (!keep)
-            doomed.push_back(times[i]);
+            doomed.push_back(when);
     }
     return doomed;
 }

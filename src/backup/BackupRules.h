@@ -17,9 +17,10 @@ QString backupFileName(const QDateTime& when);
 // The moment a backup file name stands for; nothing for any other name.
 std::optional<QDateTime> backupTime(const QString& fileName);
 
-// Of the backups made at these moments, the ones to delete: every backup is kept that is among the newest
-// 14, or the newest of its month within the last 12 months (this month and the 11 before), or the newest of
-// its year for the years before those months.
-std::vector<QDateTime> backupsToDelete(std::vector<QDateTime> times, const QDate& today);
+// Of the backups made at these moments, the ones to delete. Kept by day: every backup of today, the newest
+// of each of the 14 days before today, the newest of each of the last 12 months (this month and the 11
+// before) and the newest of each year. A backup dated after now is always kept: the clock stood ahead when it
+// was made, or stands behind now, and a wrong clock must not cost the history.
+std::vector<QDateTime> backupsToDelete(std::vector<QDateTime> times, const QDateTime& now);
 
 } // namespace backup

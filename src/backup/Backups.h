@@ -2,7 +2,13 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
+
+namespace store {
+class SoleUse;
+}
 
 namespace backup {
 
@@ -19,15 +25,32 @@ public:
     };
     // Every backup there, the newest first.
     std::vector<Entry> list() const;
+    // The newest backup whose contents pass the check a file gets at start (every table, every field, no
+    // damage), opened read-only and immutable; nothing when none does.
+    std::optional<Entry> newestReadable() const;
 
-    // Writes a backup of the database when it differs from the newest one (or there is none), then deletes
-    // those the keeping rule no longer keeps. Returns the backup made, or an empty text when nothing had
-    // changed. Throws StoreError when it cannot be written (a full disk, a read-only folder): the database is
-    // only ever read.
+    // Writes a backup of the database when its records differ from those of the newest backup (or there is
+    // none), named for the moment now, then deletes those the keeping rule no longer keeps. Returns the
+    // backup made, or an empty text when the records had not changed: when nothing but a row that was added
+    // and deleted again came and went, no backup is added (the newest one is renewed in place instead, so
+    // the next check finds the file unchanged at a glance). Temporary files left by a killed backup are
+    // removed first. Throws StoreError when it cannot be written (a full disk, a read-only folder, a lock
+    // held longer than any write waits): the database is only ever read.
     QString backUpIfChanged(const QString& database, const QDateTime& now);
+    // The same for the database held by this process alone, before a backup is put in its place.
+    QString backUpIfChanged(const store::SoleUse& held, const QDateTime& now);
+
+    // Removes what a killed backup or a killed putting back left behind: the temporary files in the folder
+    // バックアップ and the temporary copy beside the database.
+    void removeLeftovers(const QString& database) const;
+
+    // The name a damaged database is set aside under, beside it: "VovUdid-壊れたファイル-20041015-093000.mdb",
+    // with a number added when that name is taken.
+    static QString asideName(const QString& database, const QDateTime& now);
 
 private:
-    void prune(const QDate& today);
+    QString backUp(const QString& database, const std::function<void(const QString&)>& copy, const QDateTime& now);
+    void prune(const QDateTime& now);
 
     QString m_folder;
 };

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace backup {
 
@@ -22,6 +23,7 @@ QTableWidgetItem* number(qint64 n) {
 
 RestoreDialog::RestoreDialog(const std::vector<Backups::Entry>& backups, QWidget* parent)
     : QDialog(parent), m_backups(backups) {
+    m_readable.reserve(backups.size());
     setObjectName(QStringLiteral("RestoreDialog"));
     setWindowTitle(QStringLiteral("バックアップから復元"));
     setModal(true);
@@ -46,16 +48,21 @@ RestoreDialog::RestoreDialog(const std::vector<Backups::Entry>& backups, QWidget
             BackupList->setItem(row, 2, number(counts.visits));
             BackupList->setItem(row, 3, number(counts.persons));
             BackupList->setItem(row, 4, number(counts.quotes));
+            m_readable.push_back(true);
         } catch (const store::StoreError&) {
             auto* unreadable = new QTableWidgetItem(QStringLiteral("読めません"));
             BackupList->setItem(row, 1, unreadable);
             BackupList->setSpan(row, 1, 1, 4);
+            m_readable.push_back(false);
         }
     }
     BackupList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     BackupList->resizeColumnsToContents();
-    if (!backups.empty())
-        BackupList->selectRow(0);
+    // The newest backup that can be read is chosen at first.
+    if (!backups.empty()) {
+        const auto readable = std::find(m_readable.begin(), m_readable.end(), true);
+        BackupList->selectRow(readable == m_readable.end() ? 0 : int(readable - m_readable.begin()));
+    }
 
     NoBackups = new QLabel(QStringLiteral("バックアップはまだありません。"), this);
     NoBackups->setObjectName(QStringLiteral("NoBackups"));
@@ -63,15 +70,18 @@ RestoreDialog::RestoreDialog(const std::vector<Backups::Entry>& backups, QWidget
 
     RestoreButton = new QPushButton(QStringLiteral("復元"), this);
     RestoreButton->setObjectName(QStringLiteral("RestoreButton"));
-    RestoreButton->setEnabled(!backups.empty());
+    RestoreButton->setEnabled(canRestore());
     CloseButton = new QPushButton(QStringLiteral("閉じる"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setDefault(true);
     connect(RestoreButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BackupList, &QTableWidget::itemSelectionChanged, this,
-            [this] { RestoreButton->setEnabled(!BackupList->selectedItems().isEmpty()); });
-    connect(BackupList, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    // A backup marked "読めません" cannot be put back: 復元 is off while one is chosen.
+    connect(BackupList, &QTableWidget::itemSelectionChanged, this, [this] { RestoreButton->setEnabled(canRestore()); });
+    connect(BackupList, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (canRestore())
+            accept();
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -83,6 +93,11 @@ RestoreDialog::RestoreDialog(const std::vector<Backups::Entry>& backups, QWidget
     layout->addWidget(NoBackups);
     layout->addLayout(buttons);
     resize(560, 360);
+}
+
+bool RestoreDialog::canRestore() const {
+    const int row = BackupList->currentRow();
+    return !BackupList->selectedItems().isEmpty() && row >= 0 && row < int(m_readable.size()) && m_readable[row];
 }
 
 QString RestoreDialog::chosenBackup() const {

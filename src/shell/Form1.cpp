@@ -1,5 +1,6 @@
 #include "shell/Form1.h"
 
+#include "backup/BackupMessages.h"
 #include "backup/BackupRules.h"
 #include "backup/Backups.h"
 #include "backup/RestoreDialog.h"
@@ -291,7 +292,15 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     // 8.-9. Before anything is written, the file is checked: a file that cannot be used is left exactly as it
     // is, and the message says why, in words that fit the cause. This comes before the settings, so that no
     // notice promises to go on when the program is about to end.
-    const store::StartupCheck check = store::checkDatabaseAtStart(path);
+    store::StartupCheck check = store::checkDatabaseAtStart(path);
+    if (check.problem == store::StartupProblem::Damaged) {
+        // A damaged file with a readable backup: the user may put that one back, the damaged file kept aside.
+        const DamagedAnswer answer = offerBackupForDamagedFile(closeSplash);
+        if (answer == DamagedAnswer::Declined)
+            return LoadResult::DamagedData;
+        if (answer == DamagedAnswer::PutBack)
+            check = store::checkDatabaseAtStart(path);
+    }
     if (check.problem != store::StartupProblem::None)
         return refuseToStart(check.problem, check.error, closeSplash);
     // A checked file is copied aside before anything is written to it.
@@ -481,12 +490,31 @@ void Form1::backUpDatabase() {
         if (m_backupFailureTold)
             return;
         m_backupFailureTold = true;
-        platform::MsgBox(QStringLiteral("VovUdid.mdb のバックアップを作れませんでした。記録はそのまま使えます。\r\n") +
-                             QDir::toNativeSeparators(backup::Backups(platform::programFolder()).folder()) +
-                             QStringLiteral("\r\n") + e.display() +
-                             QStringLiteral("\r\nフォルダーへの書き込みやディスクの空きを確かめてください・・・"),
+        platform::MsgBox(backup::backupFailedText(backup::Backups(platform::programFolder()).folder(), e),
                          platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
     }
+}
+
+Form1::DamagedAnswer Form1::offerBackupForDamagedFile(const std::function<void()>& closeSplash) {
+    const backup::Backups backups(platform::programFolder());
+    const std::optional<backup::Backups::Entry> readable = backups.newestReadable();
+    if (!readable)
+        return DamagedAnswer::NoBackup;
+    closeSplash();
+    const QString path = databasePath();
+    const QString label = backup::backupLabel(readable->path);
+    const QString aside = backup::Backups::asideName(path, platform::now());
+    if (platform::MsgBox(backup::damagedWithBackupQuestion(path, label, aside), platform::MsgButtons::YesNo,
+                         platform::MsgIcon::Question, platform::ConfirmTitle) != platform::MsgAnswer::Yes)
+        return DamagedAnswer::Declined;
+    try {
+        store::putBackOverDamaged(readable->path, path, aside);
+    } catch (const store::StoreError& e) {
+        platform::MsgBox(backup::putBackAtStartFailedText(label, e), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation, platform::ConfirmTitle);
+        return DamagedAnswer::Declined;
+    }
+    return DamagedAnswer::PutBack;
 }
 
 void Form1::a108_Click() {
@@ -504,21 +532,18 @@ void Form1::a109_Click() {
 }
 
 bool Form1::restoreBackup(const QString& backupPath) {
-    const std::optional<QDateTime> when = backup::backupTime(QFileInfo(backupPath).fileName());
-    const QString named =
-        when ? when->toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QFileInfo(backupPath).fileName();
-    if (platform::MsgBox(named + QStringLiteral(" のバックアップに戻します。\r\n"
-                                                "今の記録は、戻す前にバックアップされます。よろしいですか・・・"),
-                         platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-                         platform::ConfirmTitle) != platform::MsgAnswer::Yes)
-        return false;
+    const QString label = backup::backupLabel(backupPath);
+    // A backup that cannot be read is refused before anything is asked.
     try {
-        store::checkDatabaseContents(backupPath);
-    } catch (const store::StoreError& e) {
-        platform::MsgBox(QStringLiteral("このバックアップは壊れているため、戻せません。\r\n") + e.display(),
-                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
+        store::checkBackupContents(backupPath);
+    } catch (const store::StoreError&) {
+        platform::MsgBox(backup::unreadableBackupText(label), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                         platform::ConfirmTitle);
         return false;
     }
+    if (platform::MsgBox(backup::restoreQuestion(label), platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+                         platform::ConfirmTitle) != platform::MsgAnswer::Yes)
+        return false;
     const std::array<store::RecordSource*, 4> sources{m_state.Data1, m_state.Data2, m_state.Data3, m_state.Data4};
     // What was typed reaches its rows first: it goes into the backup of the current records.
     const bool saved = binding::guarded([&] {
@@ -534,11 +559,15 @@ bool Form1::restoreBackup(const QString& backupPath) {
         source->Close();
     bool restored = false;
     try {
-        backup::Backups(platform::programFolder()).backUpIfChanged(databasePath(), platform::now());
-        store::replaceDatabase(backupPath, databasePath());
+        // Held alone while the records are backed up (log and all) and the backup is put in their place: a
+        // file another program has open is not replaced under it.
+        store::SoleUse held(databasePath());
+        backup::Backups(platform::programFolder()).backUpIfChanged(held, platform::now());
+        held.putBack(backupPath);
         restored = true;
     } catch (const store::StoreError& e) {
-        binding::showStoreError(e);
+        platform::MsgBox(backup::restoreFailedText(label, e), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                         platform::ConfirmTitle);
     }
     // The records, restored or as they were, are opened again on today's day.
     binding::guarded([&] {
@@ -550,6 +579,9 @@ bool Form1::restoreBackup(const QString& backupPath) {
         m_service->Calender(m_state.selectedYear, m_state.selectedMonth);
         Image1_Click(0);
     });
+    if (restored)
+        platform::MsgBox(backup::restoredText(label), platform::MsgButtons::Ok, platform::MsgIcon::Information,
+                         platform::ConfirmTitle);
     return restored;
 }
 

@@ -81,7 +81,8 @@ public:
     // Opens the month's report on the month shown in the service record.
     void a109_Click();
     // Puts a backup back in place of the database, after asking and after backing up the records as they
-    // are; the notebook shows today's day afterwards. False when nothing was restored.
+    // are (only while no other program has the file open); the notebook shows today's day afterwards, and a
+    // message says it worked. False when nothing was restored.
     bool restoreBackup(const QString& backupPath);
     // The font records of the preferences on every text area they serve, at start and when the properties
     // dialog is confirmed.
@@ -134,6 +135,10 @@ private:
     void fitMapNotebook(bool showList = false);
     // Copies the database aside when it changed since the newest backup; a failure is told once a run.
     void backUpDatabase();
+    // A damaged database at start, with the newest readable backup offered in its place (the damaged file is
+    // set aside, never deleted).
+    enum class DamagedAnswer { NoBackup, Declined, PutBack };
+    DamagedAnswer offerBackupForDamagedFile(const std::function<void()>& closeSplash);
     static store::StartupProblem problemOf(const store::StoreError& error);
     LoadResult refuseToStart(store::StartupProblem problem, const std::optional<store::StoreError>& error,
                              const std::function<void()>& closeSplash);

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUrl>
 #include <algorithm>
 
 namespace store {
@@ -38,18 +39,24 @@ StartupProblem problemOf(const StoreError& error) {
     return StartupProblem::Damaged;
 }
 
-} // namespace
-
 // The checks that only read, on a read-only connection: it never checkpoints a log into the file, so a file
-// that fails them is not changed.
-void checkDatabaseContents(const QString& file) {
+// that fails them is not changed. An immutable one takes no lock and reads the main file alone.
+void checkContents(const QString& file, bool immutable) {
     static int number = 0;
     const QString name = QStringLiteral("reravi-check-%1").arg(++number);
     std::optional<StoreError> failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(startLockWaitMs()));
+        if (immutable) {
+            db.setDatabaseName(
+                QStringLiteral("file:%1?immutable=1")
+                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/"))));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        } else {
+            db.setDatabaseName(file);
+            db.setConnectOptions(
+                QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(startLockWaitMs()));
+        }
         const auto run = [&](const QString& sql, const std::function<void(QSqlQuery&)>& rows) {
             if (failure)
                 return;
@@ -102,6 +109,16 @@ void checkDatabaseContents(const QString& file) {
     QSqlDatabase::removeDatabase(name);
     if (failure)
         throw *failure;
+}
+
+} // namespace
+
+void checkDatabaseContents(const QString& file) {
+    checkContents(file, false);
+}
+
+void checkBackupContents(const QString& file) {
+    checkContents(file, true);
 }
 
 namespace {

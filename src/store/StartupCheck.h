@@ -32,7 +32,10 @@ struct StartupCheck {
 StartupCheck checkDatabaseAtStart(const QString& path);
 
 // The checks of a file's contents alone (quick check, every table with every field), through a read-only
-// connection; for a backup before it is put back. Throws StoreError.
+// connection. Throws StoreError.
 void checkDatabaseContents(const QString& path);
+// The same checks of a backup before it is put back, through a read-only and immutable connection: SQLite
+// takes no lock and leaves no -shm or -wal file beside it, whatever journal mode the file names.
+void checkBackupContents(const QString& path);
 
 } // namespace store
