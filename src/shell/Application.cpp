@@ -1,9 +1,12 @@
 #include "shell/Application.h"
 
 #include "platform/Fonts.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Resources.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QIcon>
 
@@ -15,6 +18,19 @@ void setUpApplication() {
     platform::installFontSubstitutions();
     QApplication::setFont(QFont(QStringLiteral("MS Pゴシック"), 9));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app.png")));
+}
+
+bool settleProgramFolder(bool systemWide) {
+    const QString folder = platform::startingFolder(systemWide);
+    if (folder.isEmpty()) {
+        platform::MsgBox(QStringLiteral("データを置くフォルダー「%1」を作れません。フォルダーの場所と書き込みの許可を"
+                                        "確かめてください・・・")
+                             .arg(QDir::toNativeSeparators(platform::userDataFolder())),
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ApplicationTitle);
+        return false;
+    }
+    platform::setProgramFolder(folder);
+    return true;
 }
 
 } // namespace shell

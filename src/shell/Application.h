@@ -7,4 +7,9 @@ namespace shell {
 // name is set: Qt would append it to every window title, and each window carries exactly its own caption.
 void setUpApplication();
 
+// Chooses the folder the started program keeps its files in (platform::startingFolder) and sets it as the
+// program folder. When the user's data folder is needed and cannot be made, says so, naming the folder, and
+// returns false: the program then ends before touching any file.
+bool settleProgramFolder(bool systemWide);
+
 } // namespace shell
