@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -226,13 +225,14 @@ private slots:
         const QString folder = prefix + QStringLiteral("/share/reravi");
         const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
                               QFile::ReadGroup | QFile::ExeGroup;
-        for (const QString& path :
-             {root.path(), prefix, prefix + QStringLiteral("/bin"), prefix + QStringLiteral("/share"), folder})
-            QVERIFY(QFile::setPermissions(path, readable));
+        const QStringList folders{root.path(), prefix, prefix + QStringLiteral("/bin"),
+                                  prefix + QStringLiteral("/share"), folder};
         const auto writable = qScopeGuard([&] {
-            for (const QString& path : {prefix, prefix + QStringLiteral("/share"), folder})
+            for (const QString& path : folders)
                 QFile::setPermissions(path, readable | QFile::WriteOwner);
         });
+        for (const QString& path : folders)
+            QVERIFY(QFile::setPermissions(path, readable));
 
         // Root may write anywhere: the program then runs as an ordinary user.
         const uid_t user = ::geteuid() == 0 ? 65534 : 0;
