@@ -8,6 +8,7 @@ packages=(
     libsqlite3-dev sqlite3 qt6-charts-dev libqt6opengl6-dev libfluidsynth-dev timgm6mb-soundfont libxlsxwriter-dev python3-openpyxl
     fonts-noto-cjk clang-format
     xvfb xauth imagemagick poppler-utils
+    dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -5,6 +5,13 @@
 #include <QApplication>
 #include <memory>
 
+// Built for a system-wide install, the program keeps each user's files in the user's data folder.
+#ifdef RERAVI_SYSTEM_INSTALL
+constexpr bool SystemWide = true;
+#else
+constexpr bool SystemWide = false;
+#endif
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The splash closes before the main window shows; the program ends when the main window unloads.
@@ -12,6 +19,8 @@ int main(int argc, char** argv) {
     shell::setUpApplication();
     // The dialogs Qt makes (the folder browser, the colour chooser, their buttons) speak Japanese too.
     shell::installQtTranslation();
+    if (!shell::settleProgramFolder(SystemWide))
+        return 1;
 
     std::unique_ptr<shell::Form1> mainWindow;
     shell::Form4 splash;

@@ -1,9 +1,12 @@
 #include "shell/Application.h"
 
 #include "platform/Fonts.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Resources.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -30,6 +33,19 @@ bool installQtTranslation() {
         return false;
     }
     translator = japanese;
+    return true;
+}
+
+bool settleProgramFolder(bool systemWide) {
+    const QString folder = platform::startingFolder(systemWide);
+    if (folder.isEmpty()) {
+        platform::MsgBox(QStringLiteral("データを置くフォルダー「%1」を作れません。フォルダーの場所と書き込みの許可を"
+                                        "確かめてください・・・")
+                             .arg(QDir::toNativeSeparators(platform::userDataFolder())),
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ApplicationTitle);
+        return false;
+    }
+    platform::setProgramFolder(folder);
     return true;
 }
 

@@ -12,4 +12,9 @@ void setUpApplication();
 // the dialogs then speak English.
 bool installQtTranslation();
 
+// Chooses the folder the started program keeps its files in (platform::startingFolder) and sets it as the
+// program folder. When the user's data folder is needed and cannot be made, says so, naming the folder, and
+// returns false: the program then ends before touching any file.
+bool settleProgramFolder(bool systemWide);
+
 } // namespace shell
