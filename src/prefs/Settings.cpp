@@ -245,8 +245,10 @@ bool writeSettings(const QString& path, const store::Preferences& prefs, MusicSp
     const QByteArray bytes = settingsBytes(prefs, music);
     if (bytes.isEmpty() || path.isEmpty())
         return false;
+    // Unbuffered: a write the disk refuses fails here. A buffered QSaveFile meets a full disk only in the flush
+    // of commit(), and then puts the empty file in place and reports success.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
