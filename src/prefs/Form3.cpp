@@ -474,12 +474,16 @@ void Form3::Command6_Click() {
             QApplication::setOverrideCursor(Qt::WaitCursor);
         });
     QApplication::restoreOverrideCursor();
+    // The cells the workbook had to cut follow the result.
+    QString cut = exporting::cutCellsNotice(result);
+    if (!cut.isEmpty())
+        cut.prepend(QStringLiteral("\r\n\r\n"));
     if (result.notWritten.isEmpty()) {
-        platform::MsgBox(folder + QStringLiteral(" へエクスポートしました・・・"), platform::MsgButtons::Ok,
+        platform::MsgBox(folder + QStringLiteral(" へエクスポートしました・・・") + cut, platform::MsgButtons::Ok,
                          platform::MsgIcon::None, platform::ConfirmTitle);
     } else {
         platform::MsgBox(folder + QStringLiteral(" へのエクスポートで、次の表を書き出せませんでした・・・\r\n") +
-                             result.notWritten.join(QStringLiteral("\r\n")),
+                             result.notWritten.join(QStringLiteral("\r\n")) + cut,
                          platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
     }
 }

@@ -338,6 +338,26 @@ private slots:
         }));
     }
 
+    // A memo longer than a workbook cell holds: the result of the export names the cell that was cut.
+    void theExportResultNamesCutCells() {
+        Started s;
+        const QString out = s.folder.file(QStringLiteral("出力"));
+        QDir().mkpath(out);
+        store::insertRow(s.folder.databasePath(), store::QuoteTable,
+                         {{QStringLiteral("主題キー"), QStringLiteral("長い")},
+                          {QStringLiteral("名句・名言"), QString(40000, QChar(u'あ'))}});
+        s.withDialog([&](Form3& d) {
+            d.Text1->setText(out);
+            d.Combo4->setCurrentIndex(1);
+            d.Command6_Click();
+        });
+        QCOMPARE(s.folder.messages.size(), 1);
+        const QString text = s.folder.messages[0].text;
+        QVERIFY2(text.startsWith(out + QStringLiteral(" へエクスポートしました・・・")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("きらきらノート")) && text.contains(QStringLiteral("名句・名言")),
+                 qPrintable(text));
+    }
+
     // The export page: browsing keeps the folder exactly as chosen, a cancelled browse empties it, an empty folder is
     // asked for, and a run ends in its message.
     void exportPage() {
