@@ -208,6 +208,24 @@ QString printedNumber(int value) {
            QLatin1Char(' ');
 }
 
+QStringList charactersTheFileCannotHold(const QString& text) {
+    QStringList found;
+    const auto readBack = [](const QString& written) {
+        QStringDecoder decoder(fileEncoding, QStringConverter::Flag::Stateless);
+        return decoder.isValid() ? decoder.decode(encodeFileText(written)) : written;
+    };
+    if (readBack(text) == text)
+        return found;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length;
+        if (!found.contains(character) && readBack(character) != character)
+            found << character;
+    }
+    return found;
+}
+
 QByteArray settingsBytes(const store::Preferences& prefs, MusicSpelling music) {
     const QLatin1String lineEnd("\r\n");
     QString text;

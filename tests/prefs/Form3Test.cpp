@@ -338,6 +338,40 @@ private slots:
         }));
     }
 
+    // A folder name the Shift_JIS settings file cannot hold is refused at "OK", naming its characters: stored,
+    // it would come back as another folder. Nothing is written and the dialog stays on the export page.
+    void anExportFolderTheSettingsCannotHoldIsRefused_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("wave dash") << QStringLiteral("out/波〜線") << QStringList{QStringLiteral("「〜」(U+301C)")};
+        QTest::newRow("accent and emoji")
+            << QStringLiteral("Café/😀") << QStringList{QStringLiteral("「é」(U+00E9)"), QStringLiteral("(U+1F600)")};
+    }
+    void anExportFolderTheSettingsCannotHoldIsRefused() {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, named);
+        Started s;
+        const QByteArray before = s.settings();
+        QVERIFY(s.withDialog([&](Form3& d) {
+            d.Text1->setText(folder);
+            d.Command3_Click();
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.shownPage(), 1);
+            QCOMPARE(s.folder.messages.size(), 1);
+            QCOMPARE(s.folder.messages[0].title, QStringLiteral("ご確認"));
+            for (const QString& character : named)
+                QVERIFY2(s.folder.messages[0].text.contains(character), qPrintable(s.folder.messages[0].text));
+            // A name the file holds is taken.
+            d.Text1->setText(QStringLiteral("out/波～線 ①"));
+            d.Command3_Click();
+            QVERIFY(!d.isVisible());
+        }));
+        QVERIFY(s.settings() != before);
+        store::Preferences saved;
+        QVERIFY(prefs::readSettings(s.folder.file(QStringLiteral("dar.udu")), saved));
+        QCOMPARE(saved.exportRecord[1], QStringLiteral("out/波～線 ①"));
+    }
+
     // A memo longer than a workbook cell holds: the result of the export names the cell that was cut.
     void theExportResultNamesCutCells() {
         Started s;
