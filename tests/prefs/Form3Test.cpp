@@ -12,6 +12,7 @@
 #include "prefs/Settings.h"
 #include "service/ServiceRecordPage.h"
 #include "shell/Form1.h"
+#include "store/Database.h"
 #include "store/DirectUse.h"
 #include "store/Schema.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -324,6 +326,8 @@ private slots:
 
     // Another program holding the file's write lock: the error is shown, the dialog does not open, the typing stays.
     void aLockedFileKeepsWhatWasTyped() {
+        store::Database::setBusyTimeout(200);
+        const auto restore = qScopeGuard([] { store::Database::setBusyTimeout(5000); });
         Started s;
         s.memo()->setText(QStringLiteral("雨のち晴れ"));
         Probe other(s.folder.databasePath());
