@@ -201,6 +201,27 @@ const store::TableDef& tableOf(const QString& name) {
     return *table;
 }
 
+// A table that could not be read from the database, told by its cause; the engine's words only inside the
+// sentence, where no cause is known.
+ExportError readError(const store::StoreError& error, const QString& table, const QString& sourcePath) {
+    const QString database = QFileInfo(sourcePath).fileName();
+    switch (error.trouble()) {
+    case store::FileTrouble::Locked:
+        return ExportError(error.number(),
+                           QStringLiteral("%1 は他のプログラムが使用中のため、表 '%2' を読み出せません。"
+                                          "そのプログラムを閉じてから、もう一度出力してください。")
+                               .arg(database, table));
+    case store::FileTrouble::Damaged:
+        return ExportError(
+            error.number(),
+            QStringLiteral("%1 の中に壊れている部分があるため、表 '%2' を読み出せません。").arg(database, table));
+    default:
+        return ExportError(
+            error.number(),
+            QStringLiteral("%1 から表 '%2' を読み出せません（%3）。").arg(database, table, error.text()));
+    }
+}
+
 // A cell holds at most 32,767 characters.
 constexpr size_t MaxCellCharacters = 32767;
 
@@ -302,7 +323,7 @@ void ExportTable(const QString& csvFolder, const QString& fileName, const QStrin
                 flush();
         });
     } catch (const store::StoreError& e) {
-        throw ExportError(e.number(), e.text());
+        throw readError(e, sourceTable, sourcePath);
     }
     flush();
     // commit() syncs too but keeps quiet about a refusal, which some disks give only here.
@@ -401,7 +422,7 @@ void Workbook::ExportTable(const QString& sheetName, const QString& sourceTable,
             }
         });
     } catch (const store::StoreError& e) {
-        throw ExportError(e.number(), e.text());
+        throw readError(e, sourceTable, sourcePath);
     }
 
     lxw_worksheet* sheet = workbook_add_worksheet(m_book, sheetName.toUtf8().constData());

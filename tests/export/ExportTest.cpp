@@ -321,6 +321,22 @@ private slots:
         QCOMPARE(filesIn(f.csvFolder()), fiveFileNames());
     }
 
+    // A table that cannot be read is named with the database and the cause in words; the engine's own text
+    // comes only inside the sentence.
+    void aReadThatFailsIsToldInWords() {
+        ExportFixture f;
+        {
+            FileSizeLimit limit(16); // the reader cannot even size its shared-memory file
+            QCOMPARE(f.run(Format::Csv).notWritten, fiveTables());
+        }
+        QCOMPARE(f.errors.size(), 5);
+        for (const QString& error : f.errors) {
+            QVERIFY2(error.contains(QStringLiteral("VovUdid.mdb")), qPrintable(error));
+            QVERIFY2(error.endsWith(QStringLiteral("。")), qPrintable(error));
+        }
+        QVERIFY2(f.errors[0].contains(QStringLiteral("'奉仕の記録'")), qPrintable(f.errors[0]));
+    }
+
     // A write-protected old file is the user's to keep: the table is refused, the cause told in words, the file
     // left as it was (also for root, whom permissions do not stop).
     void aReadOnlyOldFileIsKept_data() {
