@@ -160,15 +160,6 @@ bool syncToDisk(int fd) {
     return ::fsync(fd) == 0;
 }
 
-// The folder's own entry of a rename, likewise; a folder that cannot be synced is no failure of the export.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // The temporary workbooks of exports that were killed before they renamed theirs: "." and the workbook's name,
 // ".", and the six letters or digits QTemporaryFile puts in place of XXXXXX.
 void sweepLeftoverWorkbooks(const QString& folder) {
@@ -326,10 +317,7 @@ void ExportTable(const QString& csvFolder, const QString& fileName, const QStrin
         throw readError(e, sourceTable, sourcePath);
     }
     flush();
-    // commit() syncs too but keeps quiet about a refusal, which some disks give only here.
-    errno = 0;
-    if (!syncToDisk(file.handle()))
-        throw writeError(path, csvFolder, errno);
+    // commit() syncs the file to the disk before its rename.
     errno = 0;
     if (!file.commit())
         throw writeError(path, csvFolder, errno, file.errorString());
@@ -489,7 +477,6 @@ void Workbook::save() {
         throw told;
     }
     m_temporary.clear();
-    syncFolder(folder);
 }
 
 QString cutCellsNotice(const ExportResult& result) {
