@@ -11,7 +11,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -22,15 +29,159 @@ namespace {
 // The numbers the classic runtime gives file troubles.
 enum FileErrorNumber { DiskFull = 61, PermissionDenied = 70, FileAccess = 75, PathNotFound = 76 };
 
-ExportError fileError(const QFileDevice& file, const QString& path) {
-    int number = FileAccess;
-    if (file.error() == QFileDevice::ResourceError)
-        number = DiskFull;
-    else if (file.error() == QFileDevice::PermissionsError)
-        number = PermissionDenied;
-    return ExportError(
-        number,
-        QStringLiteral("ファイル '%1' に書き込めません。(%2)").arg(QDir::toNativeSeparators(path), file.errorString()));
+// What stopped a write, in the terms the user can act on.
+enum class Trouble {
+    Unknown,
+    DiskFull,
+    TooLarge,
+    ReadOnlyFile,
+    FileNotPermitted,
+    ReadOnlyDisk,
+    NotPermitted,
+    FolderMissing
+};
+
+Trouble troubleOfErrno(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return Trouble::DiskFull;
+    case EFBIG:
+        return Trouble::TooLarge;
+    case EROFS:
+        return Trouble::ReadOnlyDisk;
+    case EACCES:
+    case EPERM:
+        return Trouble::NotPermitted;
+    case ENOENT:
+    case ENOTDIR:
+        return Trouble::FolderMissing;
+    default:
+        return Trouble::Unknown;
+    }
+}
+
+// A disk with less room than this after a failed write is taken as full.
+constexpr unsigned long long NearlyFullBytes = 1 << 20;
+
+// What a failed write in folder ran into: the error number when it names a cause, otherwise what the folder and
+// its disk show now. The number can be lost on the way through a library (the zip writer, Qt's file classes), so
+// call this while the half-written file still holds its room.
+Trouble troubleIn(const QString& folder, int error) {
+    const bool folderThere = QFileInfo(folder).isDir();
+    const Trouble named = troubleOfErrno(error);
+    if (named == Trouble::FolderMissing)
+        return folderThere ? Trouble::Unknown : named;
+    if (named != Trouble::Unknown)
+        return named;
+    if (!folderThere)
+        return Trouble::FolderMissing;
+    const QByteArray native = QFile::encodeName(folder);
+    struct statvfs disk {};
+    if (::statvfs(native.constData(), &disk) == 0) {
+        if (disk.f_flag & ST_RDONLY)
+            return Trouble::ReadOnlyDisk;
+        if (static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < NearlyFullBytes ||
+            (disk.f_files > 0 && disk.f_favail == 0))
+            return Trouble::DiskFull;
+    }
+    if (::access(native.constData(), W_OK) != 0)
+        return errno == EROFS ? Trouble::ReadOnlyDisk : Trouble::NotPermitted;
+    return Trouble::Unknown;
+}
+
+// What keeps an old file from being replaced: the user made it read-only (no write permission for anyone; root,
+// whom permissions do not stop, respects that all the same), it is not ours to write, or its disk is read-only.
+// Unknown when nothing does.
+Trouble protectionOf(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir())
+        return Trouble::Unknown;
+    if (!(file.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
+        return Trouble::ReadOnlyFile;
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
+        return Trouble::Unknown;
+    return errno == EROFS ? Trouble::ReadOnlyDisk : errno == EACCES ? Trouble::FileNotPermitted : Trouble::Unknown;
+}
+
+// The message for a trouble writing file (in folder), in words the user can act on. Only a trouble without a
+// known cause adds the system's detail, inside the sentence.
+ExportError troubleError(Trouble trouble, const QString& file, const QString& folder, const QString& detail) {
+    const QString f = QDir::toNativeSeparators(file);
+    const QString d = QDir::toNativeSeparators(folder);
+    switch (trouble) {
+    case Trouble::DiskFull:
+        return ExportError(DiskFull, QStringLiteral("ディスクの空き容量が足りないため、'%1' を書き出せません。"
+                                                    "空きを作ってから、もう一度出力してください。")
+                                         .arg(f));
+    case Trouble::TooLarge:
+        return ExportError(
+            DiskFull, QStringLiteral("'%1' は出力先のディスクに置ける大きさを超えるため、書き出せません。").arg(f));
+    case Trouble::ReadOnlyFile:
+        return ExportError(PermissionDenied, QStringLiteral("ファイル '%1' は読み取り専用のため、置き換えられません。"
+                                                            "元のファイルはそのまま残っています。")
+                                                 .arg(f));
+    case Trouble::FileNotPermitted:
+        return ExportError(PermissionDenied, QStringLiteral("ファイル '%1' に書き込む権限がありません。").arg(f));
+    case Trouble::ReadOnlyDisk:
+        return ExportError(
+            PermissionDenied,
+            QStringLiteral("フォルダー '%1' は読み取り専用のディスクにあるため、書き込めません。").arg(d));
+    case Trouble::NotPermitted:
+        return ExportError(PermissionDenied, QStringLiteral("フォルダー '%1' に書き込む権限がありません。").arg(d));
+    case Trouble::FolderMissing:
+        return ExportError(PathNotFound, QStringLiteral("フォルダー '%1' が見つかりません。").arg(d));
+    case Trouble::Unknown:
+        break;
+    }
+    if (detail.isEmpty() || detail == QLatin1String("Unknown error"))
+        return ExportError(FileAccess, QStringLiteral("'%1' に書き込めません。").arg(f));
+    return ExportError(FileAccess, QStringLiteral("'%1' に書き込めません（%2）。").arg(f, detail));
+}
+
+QString errnoText(int error) {
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A failed write of file in folder, told by its cause; error is the errno the failing call left.
+ExportError writeError(const QString& file, const QString& folder, int error, const QString& detail = QString()) {
+    Trouble trouble = troubleIn(folder, error);
+    if (trouble == Trouble::NotPermitted) {
+        const Trouble protection = protectionOf(file);
+        if (protection != Trouble::Unknown)
+            trouble = protection;
+    }
+    return troubleError(trouble, file, folder, detail.isEmpty() ? errnoText(error) : detail);
+}
+
+// Writes what the kernel holds of an open file to the disk, so that the rename that follows puts a whole file
+// in place even after a power cut. False (errno set) when the disk refuses it.
+bool syncToDisk(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+// The temporary workbooks of exports that were killed before they renamed theirs: "." and the workbook's name,
+// ".", and the six letters or digits QTemporaryFile puts in place of XXXXXX.
+void sweepLeftoverWorkbooks(const QString& folder) {
+    const QString prefix = QStringLiteral(".%1.").arg(WorkbookFileName);
+    const QFileInfoList found =
+        QDir(folder).entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& file : found) {
+        const QString name = file.fileName();
+        bool ours = name.size() == prefix.size() + 6 && name.startsWith(prefix);
+        for (qsizetype i = prefix.size(); ours && i < name.size(); ++i)
+            ours = name[i].unicode() < 128 && name[i].isLetterOrNumber();
+        if (ours)
+            QFile::remove(file.filePath());
+    }
+}
+
+// The name of a sheet's cell: column letters and row number ("E3"); row and column from 0.
+QString cellName(size_t row, int column) {
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
 }
 
 const store::TableDef& tableOf(const QString& name) {
@@ -41,35 +192,68 @@ const store::TableDef& tableOf(const QString& name) {
     return *table;
 }
 
-// A cell holds at most 32,767 characters: a longer text is cut there, on a character's boundary.
-size_t cellTextBytes(std::string_view utf8) {
-    constexpr size_t MaxCharacters = 32767;
-    if (utf8.size() <= MaxCharacters)
-        return utf8.size();
-    size_t characters = 0;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if ((uchar(utf8[i]) & 0xC0) != 0x80 && ++characters > MaxCharacters)
-            return i;
+// A table that could not be read from the database, told by its cause; the engine's words only inside the
+// sentence, where no cause is known.
+ExportError readError(const store::StoreError& error, const QString& table, const QString& sourcePath) {
+    const QString database = QFileInfo(sourcePath).fileName();
+    switch (error.trouble()) {
+    case store::FileTrouble::Locked:
+        return ExportError(error.number(),
+                           QStringLiteral("%1 は他のプログラムが使用中のため、表 '%2' を読み出せません。"
+                                          "そのプログラムを閉じてから、もう一度出力してください。")
+                               .arg(database, table));
+    case store::FileTrouble::Damaged:
+        return ExportError(
+            error.number(),
+            QStringLiteral("%1 の中に壊れている部分があるため、表 '%2' を読み出せません。").arg(database, table));
+    default:
+        return ExportError(
+            error.number(),
+            QStringLiteral("%1 から表 '%2' を読み出せません（%3）。").arg(database, table, error.text()));
     }
-    return utf8.size();
 }
 
-// A cell's text ends in NUL for the library. Its line breaks are LF, as a cell holds them: a CR would be kept
-// as the escape "_x000D_", which readers show as it stands.
-void appendCellText(QByteArray& texts, std::string_view utf8) {
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] != '\r') {
-            texts.append(utf8[i]);
-        } else if (i + 1 >= utf8.size() || utf8[i + 1] != '\n') {
+// A cell holds at most 32,767 characters.
+constexpr size_t MaxCellCharacters = 32767;
+
+// Appends a cell's text, ended by the NUL the library needs. Its line breaks become the LF a cell holds (a CR
+// would be kept as the escape "_x000D_", which readers show as it stands); a text longer than a cell holds is cut
+// there, on a character's boundary. True when it was cut.
+bool appendCellText(QByteArray& texts, std::string_view utf8) {
+    const qsizetype start = texts.size();
+    for (size_t from = 0; from < utf8.size();) {
+        const void* found = std::memchr(utf8.data() + from, '\r', utf8.size() - from);
+        const size_t cr = found ? size_t(static_cast<const char*>(found) - utf8.data()) : utf8.size();
+        texts.append(utf8.data() + from, qsizetype(cr - from));
+        if (cr == utf8.size())
+            break;
+        if (cr + 1 >= utf8.size() || utf8[cr + 1] != '\n')
             texts.append('\n');
+        from = cr + 1;
+    }
+    bool cut = false;
+    if (size_t(texts.size() - start) > MaxCellCharacters) {
+        size_t characters = 0;
+        for (qsizetype i = start; i < texts.size(); ++i) {
+            if ((uchar(texts[i]) & 0xC0) != 0x80 && ++characters > MaxCellCharacters) {
+                texts.truncate(i);
+                cut = true;
+                break;
+            }
         }
     }
     texts.append('\0');
+    return cut;
 }
 
-ExportError workbookError(lxw_error error, const QString& path) {
-    return ExportError(int(error), QStringLiteral("ワークブック '%1' を書き出せません。(%2)")
-                                       .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(error))));
+// A failure of the workbook library, told by its cause: the errno of the failing call when the library left one,
+// otherwise the state of the folder; the library's own words only when neither names a cause.
+ExportError workbookError(lxw_error error, int savedErrno, const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (error == LXW_ERROR_MEMORY_MALLOC_FAILED)
+        return ExportError(7, QStringLiteral("メモリーが足りないため、ワークブック '%1' を書き出せません。")
+                                  .arg(QDir::toNativeSeparators(path)));
+    return writeError(path, folder, savedErrno, QString::fromUtf8(lxw_strerror(error)));
 }
 
 } // namespace
@@ -101,9 +285,14 @@ void ExportTable(const QString& csvFolder, const QString& fileName, const QStrin
                  const QString& sourcePath) {
     const store::TableDef& table = tableOf(sourceTable);
     const QString path = platform::joinPath(csvFolder, fileName);
+    if (const Trouble protection = protectionOf(path); protection != Trouble::Unknown)
+        throw troubleError(protection, path, csvFolder, QString());
+    // Unbuffered: a write the disk refuses fails at once with its cause. A buffered QSaveFile meets a full disk
+    // only in the flush of commit(), and then puts the short file in place and reports success.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileError(file, path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw writeError(path, csvFolder, errno, file.errorString());
 
     constexpr qsizetype Chunk = 1 << 20;
     QByteArray buffer;
@@ -111,8 +300,9 @@ void ExportTable(const QString& csvFolder, const QString& fileName, const QStrin
     buffer.append(Utf8Bom.data(), qsizetype(Utf8Bom.size()));
     appendCsvHeader(buffer, table);
     const auto flush = [&] {
+        errno = 0;
         if (file.write(buffer) != buffer.size())
-            throw fileError(file, path);
+            throw writeError(path, csvFolder, errno, file.errorString());
         buffer.clear();
     };
     const int count = int(table.fields.size());
@@ -124,20 +314,24 @@ void ExportTable(const QString& csvFolder, const QString& fileName, const QStrin
                 flush();
         });
     } catch (const store::StoreError& e) {
-        throw ExportError(e.number(), e.text());
+        throw readError(e, sourceTable, sourcePath);
     }
     flush();
+    // commit() syncs the file to the disk before its rename.
+    errno = 0;
     if (!file.commit())
-        throw fileError(file, path);
+        throw writeError(path, csvFolder, errno, file.errorString());
 }
 
 Workbook::Workbook(const QString& path) : m_path(path) {
     const QString folder = QFileInfo(path).absolutePath();
+    if (const Trouble protection = protectionOf(path); protection != Trouble::Unknown)
+        throw troubleError(protection, path, folder, QString());
     QTemporaryFile reserved(platform::joinPath(folder, QStringLiteral(".%1.XXXXXX").arg(QFileInfo(path).fileName())));
     reserved.setAutoRemove(false);
+    errno = 0;
     if (!reserved.open())
-        throw ExportError(FileAccess, QStringLiteral("フォルダー '%1' に書き込めません。(%2)")
-                                          .arg(QDir::toNativeSeparators(folder), reserved.errorString()));
+        throw writeError(path, folder, errno, reserved.errorString());
     m_temporary = reserved.fileName();
     reserved.close();
     // The temporary name is private to us; the workbook itself is as readable as any file the user saves.
@@ -148,6 +342,11 @@ Workbook::Workbook(const QString& path) : m_path(path) {
     // of the time a workbook takes.
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
+    // The library writes each part to a temporary file before it zips it, and does not look whether those
+    // writes succeed: a full temporary folder would give a damaged workbook without a word. Beside the workbook,
+    // every byte goes to the disk the user chose, where a full disk also stops the zip, which is checked.
+    m_temporaryFolder = QFile::encodeName(folder);
+    options.tmpdir = m_temporaryFolder.data();
     m_book = workbook_new_opt(QFile::encodeName(m_temporary).constData(), &options);
     if (!m_book) {
         QFile::remove(m_temporary);
@@ -184,6 +383,7 @@ void Workbook::ExportTable(const QString& sheetName, const QString& sourceTable,
     };
     std::vector<Cell> cells;
     QByteArray texts;
+    QStringList cut;
     const int count = int(table.fields.size());
     try {
         store::TableStream stream(sourcePath);
@@ -197,22 +397,31 @@ void Workbook::ExportTable(const QString& sheetName, const QString& sourceTable,
                     cell.number = v.real;
                 } else if (v.kind == store::StreamedValue::Text) {
                     cell.offset = texts.size();
-                    appendCellText(texts, v.text.substr(0, cellTextBytes(v.text)));
+                    if (appendCellText(texts, v.text)) {
+                        const size_t row = cells.size() / size_t(count) + 1; // below the names
+                        const QString id = values[0].kind == store::StreamedValue::Integer
+                                               ? QString::number(values[0].integer)
+                                               : QStringLiteral("?");
+                        cut << QStringLiteral("%1 のセル %2（ID %3 の「%4」）")
+                                   .arg(sheetName, cellName(row, i), id, table.fields[size_t(i)].name);
+                    }
                 }
                 cells.push_back(cell);
             }
         });
     } catch (const store::StoreError& e) {
-        throw ExportError(e.number(), e.text());
+        throw readError(e, sourceTable, sourcePath);
     }
 
     lxw_worksheet* sheet = workbook_add_worksheet(m_book, sheetName.toUtf8().constData());
     if (!sheet)
         throw ExportError(FileAccess, QStringLiteral("シート '%1' を追加できません。").arg(sheetName));
     ++m_sheets;
-    const auto check = [this](lxw_error error) {
+    m_cutCells += cut;
+    const auto check = [&](lxw_error error) {
         if (error != LXW_NO_ERROR)
-            throw workbookError(error, m_path);
+            throw ExportError(FileAccess, QStringLiteral("シート '%1' に書き込めません（%2）。")
+                                              .arg(sheetName, QString::fromUtf8(lxw_strerror(error))));
     };
     for (int column = 0; column < count; ++column)
         check(worksheet_write_string(sheet, 0, lxw_col_t(column),
@@ -233,20 +442,54 @@ void Workbook::ExportTable(const QString& sheetName, const QString& sourceTable,
 void Workbook::save() {
     if (!m_book)
         throw ExportError(FileAccess, QStringLiteral("ワークブックは閉じられています。"));
+    const QString folder = QFileInfo(m_path).absolutePath();
+    errno = 0;
     const lxw_error error = workbook_close(m_book); // frees the workbook whatever the outcome
+    const int closeErrno = errno;
     m_book = nullptr;
     if (error != LXW_NO_ERROR) {
+        // Told while the half-written file still holds its room, so a full disk still shows full.
+        const ExportError told = workbookError(error, closeErrno, m_path);
         abandon();
-        throw workbookError(error, m_path);
+        throw told;
+    }
+    // On the disk before it takes the old one's place: a power cut after the rename never leaves an empty file.
+    const int fd = ::open(QFile::encodeName(m_temporary).constData(), O_RDONLY | O_CLOEXEC);
+    errno = 0;
+    if (fd < 0 || !syncToDisk(fd)) {
+        const ExportError told = writeError(m_path, folder, errno);
+        if (fd >= 0)
+            ::close(fd);
+        abandon();
+        throw told;
+    }
+    ::close(fd);
+    // A read-only workbook that appeared while this one was written is kept all the same.
+    if (const Trouble protection = protectionOf(m_path); protection != Trouble::Unknown) {
+        abandon();
+        throw troubleError(protection, m_path, folder, QString());
     }
     // rename() puts the new file in the old one's place in one step.
+    errno = 0;
     if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const ExportError told = writeError(m_path, folder, errno);
         abandon();
-        throw ExportError(
-            FileAccess,
-            QStringLiteral("ワークブック '%1' を置き換えられません。").arg(QDir::toNativeSeparators(m_path)));
+        throw told;
     }
     m_temporary.clear();
+}
+
+QString cutCellsNotice(const ExportResult& result) {
+    if (result.cutCells.isEmpty())
+        return {};
+    constexpr qsizetype Shown = 10;
+    QString text = QStringLiteral("ワークブックのセルには 32,767 文字までしか入らないため、次のセルの文字はそこまでで"
+                                  "切れています（CSV形式では全文を出力します）・・・");
+    for (qsizetype i = 0; i < std::min(Shown, result.cutCells.size()); ++i)
+        text += QStringLiteral("\r\n") + result.cutCells[i];
+    if (result.cutCells.size() > Shown)
+        text += QStringLiteral("\r\nほかに %1 個のセル").arg(result.cutCells.size() - Shown);
+    return text;
 }
 
 ExportResult exportAll(Format format, const QString& outputFolder, const QString& sourcePath,
@@ -261,8 +504,8 @@ ExportResult exportAll(Format format, const QString& outputFolder, const QString
     };
     const QString folder = outputFolderPath(outputFolder);
     if (!QFileInfo(folder).isDir())
-        return nothingWritten(ExportError(
-            PathNotFound, QStringLiteral("フォルダー '%1' が見つかりません。").arg(QDir::toNativeSeparators(folder))));
+        return nothingWritten(troubleError(Trouble::FolderMissing, folder, folder, QString()));
+    sweepLeftoverWorkbooks(folder);
 
     if (format == Format::Workbook) {
         const QString path = platform::joinPath(folder, WorkbookFileName);
@@ -280,8 +523,10 @@ ExportResult exportAll(Format format, const QString& outputFolder, const QString
                 }
             }
             // Not one table could be read: the old workbook is better than an empty one.
-            if (book.sheetCount() > 0)
+            if (book.sheetCount() > 0) {
                 book.save();
+                result.cutCells = book.cutCells();
+            }
         } catch (const ExportError& e) {
             return nothingWritten(e);
         }
@@ -289,9 +534,16 @@ ExportResult exportAll(Format format, const QString& outputFolder, const QString
     }
 
     const QString csvFolder = platform::joinPath(folder, CsvFolderName);
-    if (!QFileInfo(csvFolder).isDir() && !QDir(folder).mkdir(CsvFolderName))
-        return nothingWritten(ExportError(
-            FileAccess, QStringLiteral("フォルダー '%1' を作成できません。").arg(QDir::toNativeSeparators(csvFolder))));
+    errno = 0;
+    if (!QFileInfo(csvFolder).isDir() && ::mkdir(QFile::encodeName(csvFolder).constData(), 0777) != 0 &&
+        errno != EEXIST) {
+        const int error = errno;
+        const Trouble trouble = troubleIn(folder, error);
+        if (trouble != Trouble::Unknown)
+            return nothingWritten(troubleError(trouble, csvFolder, folder, QString()));
+        return nothingWritten(ExportError(FileAccess, QStringLiteral("フォルダー '%1' を作成できません（%2）。")
+                                                          .arg(QDir::toNativeSeparators(csvFolder), errnoText(error))));
+    }
     QStringList names;
     for (const ExportedTable& t : exportedTables()) {
         names << t.fileName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -54,7 +55,7 @@ void ExportTable(const QString& csvFolder, const QString& fileName, const QStrin
 // renames it over the old workbook. One that is never saved leaves no trace and the old workbook as it was.
 class Workbook {
 public:
-    // Throws ExportError when nothing can be written in the workbook's folder.
+    // Throws ExportError when nothing can be written in the workbook's folder, or the old workbook is read-only.
     explicit Workbook(const QString& path);
     ~Workbook();
     Workbook(const Workbook&) = delete;
@@ -65,7 +66,10 @@ public:
     // before its sheet is added, so a table that fails adds no sheet. Throws ExportError.
     void ExportTable(const QString& sheetName, const QString& sourceTable, const QString& sourcePath);
     int sheetCount() const { return m_sheets; }
-    // Writes the workbook and puts it in place. Throws ExportError; the old workbook stays then.
+    // The cells of the added sheets whose text was cut to what a cell holds, as cutCells of ExportResult names them.
+    const QStringList& cutCells() const { return m_cutCells; }
+    // Writes the workbook, syncs it to the disk and puts it in place. Throws ExportError; the old workbook stays
+    // then, and so does one the user made read-only.
     void save();
 
 private:
@@ -73,14 +77,21 @@ private:
 
     QString m_path;
     QString m_temporary;
+    QByteArray m_temporaryFolder;
     lxw_workbook* m_book = nullptr;
     int m_sheets = 0;
+    QStringList m_cutCells;
 };
 
-// What a whole export did not write: the tables whose file or sheet is missing from it.
+// What a whole export did not write: the tables whose file or sheet is missing from it, and the workbook's
+// cells whose text was longer than a cell holds and was cut (each named by sheet, cell, row ID and field).
 struct ExportResult {
     QStringList notWritten;
+    QStringList cutCells;
 };
+
+// The words the result of an export adds about its cut cells; empty when none was cut.
+QString cutCellsNotice(const ExportResult& result);
 
 // The whole export into outputFolder (which must exist): every table is tried in order; each failure is told
 // through onError, and the rest go on. For CSV the folder VovUdid is created when missing, and once the tables

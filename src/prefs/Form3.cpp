@@ -416,6 +416,23 @@ void Form3::Command3_Click() {
         Text2->selectAll();
         return;
     }
+    // A folder name the Shift_JIS file cannot hold would come back as another folder: refused, naming the
+    // characters, with the dialog kept open on the export page.
+    const QStringList unstorable = charactersTheFileCannotHold(Text1->text());
+    if (!unstorable.isEmpty()) {
+        QStringList named;
+        for (const QString& character : unstorable)
+            named << QStringLiteral("「%1」(U+%2)")
+                         .arg(character,
+                              QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'));
+        platform::MsgBox(QStringLiteral("出力先のフォルダー名にある次の文字は、設定ファイルに保存できません: %1\r\n"
+                                        "これらの文字を含まない名前のフォルダーを選んでください・・・")
+                             .arg(named.join(QStringLiteral("、"))),
+                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
+        ShowFontPage(1);
+        Text1->setFocus();
+        return;
+    }
     // 2. The export record.
     m_export[0] = Combo4->currentText();
     m_export[1] = Text1->text();
@@ -474,12 +491,16 @@ void Form3::Command6_Click() {
             QApplication::setOverrideCursor(Qt::WaitCursor);
         });
     QApplication::restoreOverrideCursor();
+    // The cells the workbook had to cut follow the result.
+    QString cut = exporting::cutCellsNotice(result);
+    if (!cut.isEmpty())
+        cut.prepend(QStringLiteral("\r\n\r\n"));
     if (result.notWritten.isEmpty()) {
-        platform::MsgBox(folder + QStringLiteral(" へエクスポートしました・・・"), platform::MsgButtons::Ok,
+        platform::MsgBox(folder + QStringLiteral(" へエクスポートしました・・・") + cut, platform::MsgButtons::Ok,
                          platform::MsgIcon::None, platform::ConfirmTitle);
     } else {
         platform::MsgBox(folder + QStringLiteral(" へのエクスポートで、次の表を書き出せませんでした・・・\r\n") +
-                             result.notWritten.join(QStringLiteral("\r\n")),
+                             result.notWritten.join(QStringLiteral("\r\n")) + cut,
                          platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
     }
 }

@@ -208,6 +208,24 @@ QString printedNumber(int value) {
            QLatin1Char(' ');
 }
 
+QStringList charactersTheFileCannotHold(const QString& text) {
+    QStringList found;
+    const auto readBack = [](const QString& written) {
+        QStringDecoder decoder(fileEncoding, QStringConverter::Flag::Stateless);
+        return decoder.isValid() ? decoder.decode(encodeFileText(written)) : written;
+    };
+    if (readBack(text) == text)
+        return found;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length;
+        if (!found.contains(character) && readBack(character) != character)
+            found << character;
+    }
+    return found;
+}
+
 QByteArray settingsBytes(const store::Preferences& prefs, MusicSpelling music) {
     const QLatin1String lineEnd("\r\n");
     QString text;
@@ -245,8 +263,10 @@ bool writeSettings(const QString& path, const store::Preferences& prefs, MusicSp
     const QByteArray bytes = settingsBytes(prefs, music);
     if (bytes.isEmpty() || path.isEmpty())
         return false;
+    // Unbuffered: a write the disk refuses fails here. A buffered QSaveFile meets a full disk only in the flush
+    // of commit(), and then puts the empty file in place and reports success.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -29,6 +30,9 @@ enum class MusicSpelling { Capitalised, LowerCase };
 // line break inside a value becomes a space (the file never gains a line) and a character Shift_JIS cannot
 // hold becomes its nearest Shift_JIS look-alike ("〜" → "～") or "?".
 QByteArray settingsBytes(const store::Preferences& prefs, MusicSpelling music = MusicSpelling::Capitalised);
+// The characters of text that the file cannot hold as they are, each once and in order: written, they would be
+// read back as another character (a look-alike or "?").
+QStringList charactersTheFileCannotHold(const QString& text);
 QByteArray defaultSettingsBytes();
 
 // Replaces the file at path whole: a temporary file beside it is renamed over it, so a crash leaves

@@ -12,6 +12,7 @@
 #include "prefs/Settings.h"
 #include "service/ServiceRecordPage.h"
 #include "shell/Form1.h"
+#include "store/Database.h"
 #include "store/DirectUse.h"
 #include "store/Schema.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -324,6 +326,8 @@ private slots:
 
     // Another program holding the file's write lock: the error is shown, the dialog does not open, the typing stays.
     void aLockedFileKeepsWhatWasTyped() {
+        store::Database::setBusyTimeout(200);
+        const auto restore = qScopeGuard([] { store::Database::setBusyTimeout(5000); });
         Started s;
         testsupport::typeOver(s.memo(), QStringLiteral("雨のち晴れ"));
         Probe other(s.folder.databasePath());
@@ -336,6 +340,60 @@ private slots:
             QCOMPARE(store::selectRows(s.folder.databasePath(), QStringLiteral("SELECT メモ FROM 奉仕の記録"))[0][0],
                      QVariant(QStringLiteral("雨のち晴れ")));
         }));
+    }
+
+    // A folder name the Shift_JIS settings file cannot hold is refused at "OK", naming its characters: stored,
+    // it would come back as another folder. Nothing is written and the dialog stays on the export page.
+    void anExportFolderTheSettingsCannotHoldIsRefused_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("wave dash") << QStringLiteral("out/波〜線") << QStringList{QStringLiteral("「〜」(U+301C)")};
+        QTest::newRow("accent and emoji")
+            << QStringLiteral("Café/😀") << QStringList{QStringLiteral("「é」(U+00E9)"), QStringLiteral("(U+1F600)")};
+    }
+    void anExportFolderTheSettingsCannotHoldIsRefused() {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, named);
+        Started s;
+        const QByteArray before = s.settings();
+        QVERIFY(s.withDialog([&](Form3& d) {
+            d.Text1->setText(folder);
+            d.Command3_Click();
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.shownPage(), 1);
+            QCOMPARE(s.folder.messages.size(), 1);
+            QCOMPARE(s.folder.messages[0].title, QStringLiteral("ご確認"));
+            for (const QString& character : named)
+                QVERIFY2(s.folder.messages[0].text.contains(character), qPrintable(s.folder.messages[0].text));
+            // A name the file holds is taken.
+            d.Text1->setText(QStringLiteral("out/波～線 ①"));
+            d.Command3_Click();
+            QVERIFY(!d.isVisible());
+        }));
+        QVERIFY(s.settings() != before);
+        store::Preferences saved;
+        QVERIFY(prefs::readSettings(s.folder.file(QStringLiteral("dar.udu")), saved));
+        QCOMPARE(saved.exportRecord[1], QStringLiteral("out/波～線 ①"));
+    }
+
+    // A memo longer than a workbook cell holds: the result of the export names the cell that was cut.
+    void theExportResultNamesCutCells() {
+        Started s;
+        const QString out = s.folder.file(QStringLiteral("出力"));
+        QDir().mkpath(out);
+        store::insertRow(s.folder.databasePath(), store::QuoteTable,
+                         {{QStringLiteral("主題キー"), QStringLiteral("長い")},
+                          {QStringLiteral("名句・名言"), QString(40000, QChar(u'あ'))}});
+        s.withDialog([&](Form3& d) {
+            d.Text1->setText(out);
+            d.Combo4->setCurrentIndex(1);
+            d.Command6_Click();
+        });
+        QCOMPARE(s.folder.messages.size(), 1);
+        const QString text = s.folder.messages[0].text;
+        QVERIFY2(text.startsWith(out + QStringLiteral(" へエクスポートしました・・・")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("きらきらノート")) && text.contains(QStringLiteral("名句・名言")),
+                 qPrintable(text));
     }
 
     // The export page: browsing keeps the folder exactly as chosen, a cancelled browse empties it, an empty folder is

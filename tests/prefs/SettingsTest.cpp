@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include "platform/ProgramFolder.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTest>
@@ -490,6 +492,26 @@ private slots:
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QVERIFY(!prefs::writeSettings(prefs::settingsPath(), unusualPreferences()));
         QCOMPARE(testsupport::readFile(prefs::settingsPath()), defaultFixture());
+    }
+
+    // A save onto a full disk fails and leaves the file that was there (not an empty one).
+    void saveOnAFullDiskKeepsOldFile() {
+        testsupport::ProgramFolder folder;
+        const QString disk = folder.file(QStringLiteral("disk"));
+        const QJsonObject outcome = testsupport::onSmallDisk(disk, "256k", [&]() -> QJsonObject {
+            const QString path = disk + QStringLiteral("/dar.udu");
+            if (!prefs::writeSettings(path, prefs::defaultPreferences(), prefs::MusicSpelling::LowerCase))
+                return {{QStringLiteral("failed"), QStringLiteral("the first save failed")}};
+            testsupport::fillDisk(disk);
+            const bool saved = prefs::writeSettings(path, unusualPreferences());
+            return {{QStringLiteral("saved"), saved},
+                    {QStringLiteral("file"), QString::fromLatin1(testsupport::readFile(path).toHex())}};
+        });
+        if (outcome.contains(QStringLiteral("skip")))
+            QSKIP(qPrintable(outcome[QStringLiteral("skip")].toString()));
+        QVERIFY2(!outcome.contains(QStringLiteral("failed")), qPrintable(outcome[QStringLiteral("failed")].toString()));
+        QVERIFY(!outcome[QStringLiteral("saved")].toBool());
+        QCOMPARE(QByteArray::fromHex(outcome[QStringLiteral("file")].toString().toLatin1()), defaultFixture());
     }
 
     // A font record applied to a text area; values that do not convert take the defaults record's.
