@@ -211,7 +211,7 @@ private slots:
         if (reading)
             viewer->exec(QStringLiteral("BEGIN"));
         QCOMPARE(viewer->value(QStringLiteral("SELECT count(*) FROM 奉仕の記録")).toInt(), 2);
-        s.box(6)->setText(QStringLiteral("typed today"));
+        testsupport::typeOver(s.box(6), QStringLiteral("typed today"));
         s.folder.answers << platform::MsgAnswer::Yes;
         QVERIFY(!s.form.restoreBackup(old));
         QCOMPARE(s.folder.messages.size(), 2);

@@ -241,9 +241,9 @@ private slots:
         QCOMPARE(s.form.a109->text(), QStringLiteral("月の報告…"));
         QCOMPARE(s.form.a109->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
 
-        s.box(0)->setText(QStringLiteral("2"));
-        s.box(1)->setText(QStringLiteral("5"));
-        s.box(2)->setText(QStringLiteral("3"));
+        testsupport::typeOver(s.box(0), QStringLiteral("2"));
+        testsupport::typeOver(s.box(1), QStringLiteral("5"));
+        testsupport::typeOver(s.box(2), QStringLiteral("3"));
         QTest::keyClick(s.box(6), Qt::Key_R, Qt::ControlModifier);
         auto* report = s.form.findChild<report::MonthReport*>(QStringLiteral("MonthReport"));
         QVERIFY(report);
@@ -280,8 +280,8 @@ private slots:
     void aLockedFileIsToldAndTheTypingKept() {
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
-        s.box(0)->setText(QStringLiteral("4"));
-        s.box(6)->setText(QStringLiteral("typed"));
+        testsupport::typeOver(s.box(0), QStringLiteral("4"));
+        testsupport::typeOver(s.box(6), QStringLiteral("typed"));
         {
             HeldLock lock(s.folder.databasePath());
             s.form.a109->trigger();
