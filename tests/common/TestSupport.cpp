@@ -10,6 +10,11 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 int runTest(QObject& test, int argc, char** argv) {
@@ -68,6 +73,30 @@ void typeOver(QWidget* box, const QString& text) {
         edit->textCursor().removeSelectedText();
     else
         edit->insertPlainText(text);
+}
+
+int asOrdinaryUser(const std::function<int()>& check) {
+    if (::geteuid() != 0)
+        return check();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        int result = -1;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0)
+            result = check();
+        [[maybe_unused]] const auto written = ::write(fds[1], &result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    int result = -1;
+    if (::read(fds[0], &result, sizeof result) != sizeof result)
+        result = -1;
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return result;
 }
 
 } // namespace testsupport

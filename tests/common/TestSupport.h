@@ -44,4 +44,8 @@ QByteArray readFile(const QString& path);
 // combo box's edit line, a multi-line box or a widget wrapping one. Unlike setting the text, this is an edit.
 void typeOver(QWidget* box, const QString& text);
 
+// Runs check as a user that file permissions apply to: as root (where they do not), in a child process that
+// has given up root; otherwise right here. Returns what check returned (-1 when the child could not say).
+int asOrdinaryUser(const std::function<int()>& check);
+
 } // namespace testsupport

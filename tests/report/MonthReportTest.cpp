@@ -68,32 +68,6 @@ void addTheYear(const QString& path) {
     addDays(path, heavy);
 }
 
-// Runs check as a user that file permissions apply to: as root (where they do not), in a child process that
-// has given up root; otherwise right here. Returns what check returned.
-int asOrdinaryUser(const std::function<int()>& check) {
-    if (::geteuid() != 0)
-        return check();
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        int result = -1;
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0)
-            result = check();
-        [[maybe_unused]] const auto written = ::write(fds[1], &result, sizeof result);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    int result = -1;
-    if (::read(fds[0], &result, sizeof result) != sizeof result)
-        result = -1;
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return result;
-}
-
 // Writes to files of this process fail past a size, as on a disk that fills up, while it lives.
 struct FileSizeLimit {
     explicit FileSizeLimit(rlim_t bytes) {
@@ -397,7 +371,7 @@ private slots:
         if (trouble == QLatin1String("read-only")) {
             QFile::setPermissions(out.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                   QFileDevice::ExeOther);
-            QCOMPARE(asOrdinaryUser(saveAndCheck), 0);
+            QCOMPARE(testsupport::asOrdinaryUser(saveAndCheck), 0);
             QFile::setPermissions(out.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             QCOMPARE(filesIn(out.path()), QStringList());
         } else if (trouble == QLatin1String("full")) {

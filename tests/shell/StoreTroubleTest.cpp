@@ -29,32 +29,6 @@ QStringList sideFiles(const QString& path) {
     return found;
 }
 
-// Runs check as a user that file permissions apply to: as root (where they do not), in a child process that
-// has given up root; otherwise right here. Returns what check returned.
-int asOrdinaryUser(const std::function<int()>& check) {
-    if (::geteuid() != 0)
-        return check();
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        int result = -1;
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0)
-            result = check();
-        [[maybe_unused]] const auto written = ::write(fds[1], &result, sizeof result);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    int result = -1;
-    if (::read(fds[0], &result, sizeof result) != sizeof result)
-        result = -1;
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return result;
-}
-
 } // namespace
 
 class StoreTroubleTest : public QObject {
@@ -228,7 +202,7 @@ private slots:
                                                : (QFileDevice::ReadOwner | QFileDevice::ReadOther));
         QFile::setPermissions(folder.path(), folderOnly ? readOnly : all);
 
-        const int problem = asOrdinaryUser([&] { return int(store::checkDatabaseAtStart(path).problem); });
+        const int problem = testsupport::asOrdinaryUser([&] { return int(store::checkDatabaseAtStart(path).problem); });
         QCOMPARE(problem,
                  int(folderOnly ? store::StartupProblem::ReadOnlyFolder : store::StartupProblem::ReadOnlyFile));
         QCOMPARE(sideFiles(path), QStringList());
@@ -241,7 +215,7 @@ private slots:
 
         QFile::setPermissions(folder.path(), all);
         QFile::setPermissions(path, all);
-        QCOMPARE(asOrdinaryUser([&] { return int(store::checkDatabaseAtStart(path).problem); }),
+        QCOMPARE(testsupport::asOrdinaryUser([&] { return int(store::checkDatabaseAtStart(path).problem); }),
                  int(store::StartupProblem::None));
     }
 
@@ -258,7 +232,7 @@ private slots:
         QFile::setPermissions(s.folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                    QFileDevice::ExeOther);
         // Told back from the child as digits: messages shown, settings notices among them, the start refused.
-        const int told = asOrdinaryUser([&] {
+        const int told = testsupport::asOrdinaryUser([&] {
             const bool refused = s.form.Form_Load() == Form1::LoadResult::FileProblem;
             int notices = 0;
             for (const platform::MsgRequest& m : s.folder.messages)
