@@ -109,7 +109,11 @@ private slots:
             s.folder.answers << platform::MsgAnswer::No;
             QVERIFY(!s.form.close());
             QCOMPARE(s.folder.messages.size(), 1);
-            QVERIFY(s.folder.messages[0].text.contains(QStringLiteral("保存しないで終了しますか・・・")));
+            // The cause in words, as every other store error box gives it, not the engine's English alone.
+            QCOMPARE(s.folder.messages[0].text,
+                     QStringLiteral("入力した内容を保存できませんでした。\r\n"
+                                    "VovUdid.mdb は他のプログラムが使用中のため、書き込めませんでした。\r\n"
+                                    "保存しないで終了しますか・・・"));
             QCOMPARE(s.box(6)->text(), QStringLiteral("メモ"));
         }
         s.folder.messages.clear();
