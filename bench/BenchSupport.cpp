@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "shell/Application.h"
+#include "platform/Application.h"
 #include "store/Schema.h"
 
 #include <QDir>
@@ -39,7 +39,7 @@ long peakKilobytes() {
 }
 
 void setUpApplication() {
-    shell::setUpApplication();
+    platform::setUpApplication();
 }
 
 QString copyDatabase(const QString& folder, const QTemporaryDir& dir) {

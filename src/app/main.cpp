@@ -1,4 +1,4 @@
-#include "shell/Application.h"
+#include "platform/Application.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
 
@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The splash closes before the main window shows; the program ends when the main window unloads.
     QApplication::setQuitOnLastWindowClosed(false);
-    shell::setUpApplication();
+    platform::setUpApplication();
 
     std::unique_ptr<shell::Form1> mainWindow;
     shell::Form4 splash;

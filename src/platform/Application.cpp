@@ -1,4 +1,4 @@
-#include "shell/Application.h"
+#include "platform/Application.h"
 
 #include "platform/Fonts.h"
 #include "platform/Resources.h"
@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QIcon>
 
-namespace shell {
+namespace platform {
 
 void setUpApplication() {
     QApplication::setApplicationName(QStringLiteral("reravi"));
@@ -17,4 +17,4 @@ void setUpApplication() {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app.png")));
 }
 
-} // namespace shell
+} // namespace platform
