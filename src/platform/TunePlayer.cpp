@@ -1,4 +1,7 @@
+// The synthesiser plugin: FluidSynth and the sound libraries it brings are loaded only when the tune is first
+// needed (TunePlayerSeam.cpp).
 #include "platform/TunePlayer.h"
+#include "platform/TuneEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,23 +168,7 @@ private:
     std::vector<std::pair<std::thread, std::shared_ptr<Playback>>> m_threads;
 };
 
-TunePlayer*& installedPlayer() {
-    static TunePlayer* player = nullptr;
-    return player;
-}
-
 } // namespace
-
-TunePlayer& tunePlayer() {
-    if (TunePlayer* installed = installedPlayer())
-        return *installed;
-    static FluidSynthPlayer fluidSynth;
-    return fluidSynth;
-}
-
-void setTunePlayer(TunePlayer* player) {
-    installedPlayer() = player;
-}
 
 QString soundFontPath() {
     for (const char* candidate : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
@@ -228,4 +215,25 @@ bool renderTune(const QString& midiPath, const QString& rawPath, QString* error)
     return true;
 }
 
+namespace {
+
+class FluidSynthEngine : public QObject, public TuneEngine {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID RERAVI_TUNE_ENGINE_IID)
+    Q_INTERFACES(platform::TuneEngine)
+public:
+    TunePlayer& player() override {
+        static FluidSynthPlayer fluidSynth;
+        return fluidSynth;
+    }
+    QString soundFontPath() override { return platform::soundFontPath(); }
+    bool renderTune(const QString& midiPath, const QString& rawPath, QString* error) override {
+        return platform::renderTune(midiPath, rawPath, error);
+    }
+};
+
+} // namespace
+
 } // namespace platform
+
+#include "TunePlayer.moc"

@@ -12,7 +12,8 @@ void backupDatabase(const QString& from, const QString& to);
 
 // Whether two database files hold the same records, page for page. Only the header fields a copy changes
 // by itself (the change counters, the schema cookie, the journal mode) are not compared. Reads both files
-// whole, which costs a millisecond or two for years of records. False when either cannot be read.
+// through, a block at a time (a millisecond or two for years of records, and little memory). False when
+// either cannot be read.
 bool sameDatabasePages(const QString& a, const QString& b);
 
 // Puts the backup at from in place of the database at to, whole or not at all: it is copied beside to under

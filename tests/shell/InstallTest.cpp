@@ -24,6 +24,9 @@ private slots:
         const QString link = prefix.filePath(QStringLiteral("bin/reravi"));
         QVERIFY(QFileInfo(folder + QStringLiteral("/reravi")).isExecutable());
         QVERIFY(QFileInfo(link).isSymLink());
+        // The plugins loaded when first needed lie beside the program.
+        for (const char* plugin : {"libreravi_fluidsynth.so", "libreravi_charts.so"})
+            QVERIFY2(QFile::exists(folder + QStringLiteral("/") + QLatin1String(plugin)), plugin);
         QCOMPARE(QFileInfo(link).canonicalFilePath(),
                  QFileInfo(folder + QStringLiteral("/reravi")).canonicalFilePath());
         QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("share/icons/hicolor/256x256/apps/reravi.png"))));
