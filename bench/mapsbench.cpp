@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     });
 
     std::printf("  %-52s %8.1f ms  (processor %.1f ms)\n", "decoding the whole map", decode, median(decodeCpu));
-    std::printf("  %-52s %8.2f ms\n", "start-up's part (the decoding goes on aside)", median(startCost));
+    std::printf("  %-52s %8.2f ms\n", "start-up's part (decoded when first opened)", median(startCost));
     std::printf("  %-52s %8.1f ms\n", "start, then open the whole map at once", firstShow);
     std::printf("  %-52s %8.1f ms\n", "showing the whole map again", shownAgain);
     std::printf("  %-52s %8.2f ms%s\n", "one drag step (bars, picture, repaint)", dragStep,
