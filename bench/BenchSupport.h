@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <vector>
@@ -18,5 +20,16 @@ long peakKilobytes();
 void setUpApplication();
 // Copies the database file of folder into dir (as VovUdid.mdb) and returns its path.
 QString copyDatabase(const QString& folder, const QTemporaryDir& dir);
+
+// Writes a whole map of the given size as a scan of a paper map looks to the decoder (grain and all).
+bool writeWholeMap(const QString& path, const QSize& size);
+
+// CPU time (user and system) and peak resident memory of one whole process, as /usr/bin/time -v reports them.
+struct StartFigures {
+    bool ok = false;
+    double cpuMs = 0;
+    long peakKilobytes = 0;
+};
+StartFigures measureStart(const QString& program, const QStringList& arguments = {});
 
 } // namespace benchsupport

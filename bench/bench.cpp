@@ -30,16 +30,38 @@ using namespace benchsupport;
 
 namespace {
 
-// One start as the program starts, without the splash's half second: prints when the window is shown.
+double mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / double(values.size());
+}
+
+// Counts the paint events of a window.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// One start as the program starts, without the splash's half second: the main window loaded, shown and painted
+// once; prints when the window is shown, then closes it.
 int startOnce(int argc, char** argv, const QString& folder) {
     QApplication app(argc, argv);
     setUpApplication();
     platform::setProgramFolder(folder);
     shell::Form1 form;
+    PaintCounter counter;
+    form.installEventFilter(&counter);
     if (form.Form_Load() != shell::Form1::LoadResult::Loaded)
         return 1;
     form.show();
-    QApplication::processEvents();
+    for (int i = 0; i < 100 && counter.paints == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     std::printf("shown %ld\n", peakKilobytes());
     std::fflush(stdout);
     form.close();
@@ -89,6 +111,38 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     setUpApplication();
+    // The same start as a whole process beside a bare Qt window with a Japanese label, alternating, in one run:
+    // CPU time and peak memory as /usr/bin/time -v reports them. Then the start with an 8,000 × 6,000 whole map
+    // in the program folder, not opened.
+    QTemporaryDir mapFolder;
+    copyDatabase(QFileInfo(database).absolutePath(), mapFolder);
+    QDir(mapFolder.path()).mkpath(QStringLiteral("地図"));
+    const bool haveMap = writeWholeMap(mapFolder.filePath(QStringLiteral("地図/0.jpg")), QSize(8000, 6000));
+    const QString bare = QDir(QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath()).filePath("barewindow");
+    std::vector<double> programCpu, bareCpu, mapCpu, programPeak, barePeak, mapPeak;
+    for (int i = 0; i < 9; ++i) {
+        copyDatabase(QFileInfo(database).absolutePath(), folder);
+        QFile::remove(folder.filePath(QStringLiteral("dar.udu")));
+        const StartFigures program =
+            measureStart(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--start-once"), folder.path()});
+        const StartFigures window = measureStart(bare);
+        const StartFigures withMap =
+            haveMap ? measureStart(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--start-once"), mapFolder.path()})
+                    : StartFigures{};
+        if (!program.ok || !window.ok) {
+            std::fprintf(stderr, "a start under /usr/bin/time failed\n");
+            return 1;
+        }
+        programCpu.push_back(program.cpuMs);
+        programPeak.push_back(program.peakKilobytes / 1024.0);
+        bareCpu.push_back(window.cpuMs);
+        barePeak.push_back(window.peakKilobytes / 1024.0);
+        if (withMap.ok) {
+            mapCpu.push_back(withMap.cpuMs);
+            mapPeak.push_back(withMap.peakKilobytes / 1024.0);
+        }
+    }
+
     copyDatabase(QFileInfo(database).absolutePath(), folder);
     platform::setProgramFolder(folder.path());
     shell::Form1 form;
@@ -137,6 +191,16 @@ int main(int argc, char** argv) {
         store::selectRows(folder.filePath(store::DatabaseFileName), QStringLiteral("SELECT count(*) FROM 奉仕の記録"));
     std::printf("database: %lld service rows\n", rows.empty() ? 0LL : rows[0].value(0).toLongLong());
     std::printf("start-up to window shown   %8.2f ms   (peak memory %.1f MB)\n", median(starts), peak / 1024.0);
+    // /usr/bin/time gives CPU time in hundredths of a second: the mean of the nine runs says more than their median.
+    std::printf("start-up, whole process    %8.1f ms CPU (median %.0f), %6.1f MB peak\n", mean(programCpu),
+                median(programCpu), median(programPeak));
+    std::printf("bare Qt window, Japanese   %8.1f ms CPU (median %.0f), %6.1f MB peak\n", mean(bareCpu),
+                median(bareCpu), median(barePeak));
+    std::printf("start-up / bare window     %8.2f x CPU (mean), %6.2f x peak memory (median)\n",
+                mean(programCpu) / mean(bareCpu), median(programPeak) / median(barePeak));
+    if (!mapCpu.empty())
+        std::printf("with an 8000x6000 map      %8.1f ms CPU, %6.1f MB peak (%.2f x the start without it)\n",
+                    mean(mapCpu), median(mapPeak), median(mapPeak) / median(programPeak));
     std::printf("day click, stored days     %8.3f ms\n", dayClick);
     std::printf("day click, new days        %8.3f ms\n", newDayClick);
     std::printf("month change               %8.3f ms\n", monthChange);

@@ -32,43 +32,6 @@ using namespace benchsupport;
 
 namespace {
 
-// A whole map as a scan of a paper map looks to the decoder: paper with grain, blocks of houses, roads, names.
-bool writeWholeMap(const QString& path, const QSize& size) {
-    QImage map(size, QImage::Format_RGB32);
-    map.fill(QColor(243, 239, 226));
-    QRandomGenerator random(20040915);
-    {
-        QPainter p(&map);
-        p.setRenderHint(QPainter::Antialiasing);
-        for (int y = 0; y < size.height(); y += 120)
-            for (int x = 0; x < size.width(); x += 160) {
-                p.fillRect(QRect(x + 12, y + 12, 136, 96), QColor(236, 222, 196));
-                for (int house = 0; house < 6; ++house)
-                    p.fillRect(QRect(x + 16 + 22 * house, y + 18 + int(random.bounded(50)), 18, 24),
-                               QColor(200, 190, 170));
-            }
-        p.setPen(QPen(QColor(120, 150, 200), 36));
-        p.drawLine(0, size.height() / 2, size.width(), size.height() / 3);
-        p.setPen(QPen(QColor(90, 90, 90), 3));
-        QFont font = p.font();
-        font.setPixelSize(22);
-        p.setFont(font);
-        for (int i = 0; i < 600; ++i)
-            p.drawText(QPoint(int(random.bounded(size.width())), int(random.bounded(size.height()))),
-                       QStringLiteral("%1丁目").arg(i % 9 + 1));
-    }
-    // The grain of the paper, which is most of what a scan costs to decode.
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(map.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const int d = int(random.bounded(13)) - 6;
-            const QRgb c = line[x];
-            line[x] = qRgb(qBound(0, qRed(c) + d, 255), qBound(0, qGreen(c) + d, 255), qBound(0, qBlue(c) + d, 255));
-        }
-    }
-    return map.save(path, "JPG", 85);
-}
-
 void addRegions(const QString& database, int wanted) {
     const int have = int(store::selectRows(database, QStringLiteral("SELECT ID FROM 区域")).size());
     for (int i = have; i < wanted; ++i)
@@ -175,7 +138,7 @@ int main(int argc, char** argv) {
     });
 
     std::printf("  %-52s %8.1f ms  (processor %.1f ms)\n", "decoding the whole map", decode, median(decodeCpu));
-    std::printf("  %-52s %8.2f ms\n", "start-up's part (the decoding goes on aside)", median(startCost));
+    std::printf("  %-52s %8.2f ms\n", "start-up's part (decoded when first opened)", median(startCost));
     std::printf("  %-52s %8.1f ms\n", "start, then open the whole map at once", firstShow);
     std::printf("  %-52s %8.1f ms\n", "showing the whole map again", shownAgain);
     std::printf("  %-52s %8.2f ms%s\n", "one drag step (bars, picture, repaint)", dragStep,

@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 bash scripts/build.sh >/dev/null
+# The benchmark programs are not part of the plain build: they are built here.
+cmake --build build --target benchmarks --parallel "$(nproc)" >/dev/null
 mkdir -p bench-data
 [[ -f bench-data/VovUdid.mdb ]] || ./build/bench/makedb bench-data 20
 ./build/bench/bench bench-data

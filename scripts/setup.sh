@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config lld time
     qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-sqlite qt6-translations-l10n
     libsqlite3-dev sqlite3 qt6-charts-dev libqt6opengl6-dev libfluidsynth-dev timgm6mb-soundfont libxlsxwriter-dev python3-openpyxl
     fonts-noto-cjk clang-format

@@ -1,4 +1,4 @@
-#include "shell/Application.h"
+#include "platform/Application.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
 
@@ -16,10 +16,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The splash closes before the main window shows; the program ends when the main window unloads.
     QApplication::setQuitOnLastWindowClosed(false);
-    shell::setUpApplication();
+    platform::setUpApplication();
     // The dialogs Qt makes (the folder browser, the colour chooser, their buttons) speak Japanese too.
-    shell::installQtTranslation();
-    if (!shell::settleProgramFolder(SystemWide))
+    platform::installQtTranslation();
+    if (!platform::settleProgramFolder(SystemWide))
         return 1;
 
     std::unique_ptr<shell::Form1> mainWindow;

@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -209,7 +210,16 @@ bool MapPage::loadPicture(const QString& name) {
     const QString path = findMapFile(name);
     if (path.isEmpty())
         return false;
-    const QImage picture = isWholeMapName(name) ? m_wholeMapCache.load(path) : readMapPicture(path);
+    QImage picture;
+    if (isWholeMapName(name)) {
+        // The whole map is decoded when it is first opened, not at start: a large scan takes a moment then,
+        // and the pointer shows it is busy.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        picture = m_wholeMapCache.load(path);
+    } else {
+        picture = readMapPicture(path);
+    }
     if (picture.isNull())
         return false;
     Picture8->setPicture(picture);
@@ -223,11 +233,8 @@ void MapPage::showWholeMapState(bool on) {
 }
 
 void MapPage::LoadIndexMapAtStart() {
-    // Decoded in the background: start-up does not wait for a large map, and the map notebook takes it over
-    // when it is opened.
-    const QString path = findMapFile(wholeMapFileName());
-    if (!path.isEmpty())
-        m_wholeMapCache.prefetch(path);
+    // The whole map is not decoded here: most days it is never opened, and a scanned map of 8,000 × 6,000
+    // pixels holds 192 MB decoded. The map notebook decodes it when it is opened.
     Picture8->moveTwips(0, 0);
 }
 

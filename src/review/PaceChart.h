@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QChartView;
 class QLabel;
 
 namespace review {
@@ -18,14 +17,15 @@ public:
 
     void showYear(int serviceYear, const service::Pace& pace);
 
-    QChartView* chartView() const { return m_view; }
+    // The chart's view, made when a year is first shown; nullptr before.
+    QWidget* chartView() const { return m_view; }
     QLabel* PaceSummary = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QChartView* m_view = nullptr;
+    QWidget* m_view = nullptr;
 };
 
 } // namespace review

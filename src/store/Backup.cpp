@@ -224,10 +224,6 @@ bool sameDatabasePages(const QString& a, const QString& b) {
     if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size() ||
         first.size() < 100)
         return false;
-    const QByteArray x = first.readAll();
-    const QByteArray y = second.readAll();
-    if (x.size() != y.size())
-        return false;
     // Header fields a copy sets by itself: the write and read versions (journal mode), the file change
     // counter, the schema cookie and the version-valid-for number.
     const auto masked = [](QByteArray header) {
@@ -235,8 +231,20 @@ bool sameDatabasePages(const QString& a, const QString& b) {
             header.replace(offset, length, QByteArray(length, '\0'));
         return header;
     };
-    return masked(x.left(100)) == masked(y.left(100)) &&
-           std::equal(x.constBegin() + 100, x.constEnd(), y.constBegin() + 100);
+    const QByteArray x = first.read(100);
+    const QByteArray y = second.read(100);
+    if (x.size() != 100 || y.size() != 100 || masked(x) != masked(y))
+        return false;
+    // The pages are compared a block at a time, so that the check holds neither file whole in memory.
+    constexpr qint64 BlockSize = 256 * 1024;
+    while (true) {
+        const QByteArray p = first.read(BlockSize);
+        const QByteArray q = second.read(BlockSize);
+        if (p != q)
+            return false;
+        if (p.isEmpty())
+            return first.atEnd() && second.atEnd();
+    }
 }
 
 bool sameRecords(const QString& a, const QString& b) {

@@ -20,8 +20,8 @@ bool mayHoldLog(const QString& path);
 
 // Whether two database files hold the same records, page for page. Only the header fields a copy changes
 // by itself (the change counters, the schema cookie, the journal mode) are not compared. Reads both files
-// whole, which costs a millisecond or two for years of records. False when either cannot be read. Compares
-// the main files only: see mayHoldLog().
+// through, a block at a time (a millisecond or two for years of records, and little memory). False when
+// either cannot be read. Compares the main files only: see mayHoldLog().
 bool sameDatabasePages(const QString& a, const QString& b);
 
 // Whether two backups hold the same records row for row: the same tables, and in each the same rows with

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
-#include "shell/Application.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -18,7 +18,7 @@
 namespace testsupport {
 
 int runTest(QObject& test, int argc, char** argv) {
-    shell::setUpApplication();
+    platform::setUpApplication();
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -470,6 +470,9 @@ private slots:
         QCOMPARE(review->List3->item(7)->text(), QStringLiteral("　奉仕年度のグラフ"));
         review->List3->choose(7);
         QVERIFY(review->PaceChart->isVisible());
+        // The bars and lines come from the chart plugin, loaded now.
+        QVERIFY(review->PaceChart->chartView() && review->PaceChart->chartView()->inherits("QChartView"));
+        QVERIFY(review->PaceChart->chartView()->isVisible());
         QVERIFY(!review->Text4->isVisible());
         // 90 hours by 28 February: 181 of the year's 365 days, goal 840.
         QCOMPARE(review->PaceChart->PaceSummary->text(),

@@ -2,8 +2,8 @@
 // user's data folder ($XDG_DATA_HOME/reravi) for a system-wide build, made on first start.
 #include "TestSupport.h"
 
+#include "platform/Application.h"
 #include "platform/ProgramFolder.h"
-#include "shell/Application.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,7 +83,7 @@ private slots:
         blocker.close();
         EnvironmentVariable dataHome("XDG_DATA_HOME", QFile::encodeName(blocker.fileName()));
 
-        QVERIFY(!shell::settleProgramFolder(true));
+        QVERIFY(!platform::settleProgramFolder(true));
         QCOMPARE(before.messages.size(), 1);
         QVERIFY2(before.messages[0].text.contains(blocker.fileName() + QStringLiteral("/reravi")),
                  qPrintable(before.messages[0].text));

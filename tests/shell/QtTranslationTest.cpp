@@ -1,7 +1,7 @@
 // Qt's own dialogs in Japanese: once the program has loaded Qt's translation, the buttons of a standard dialog,
 // the colour chooser and the folder browser speak the user's language.
 #include "TestSupport.h"
-#include "shell/Application.h"
+#include "platform/Application.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -25,8 +25,8 @@ class QtTranslationTest : public QObject {
     Q_OBJECT
 private slots:
     void qtsDialogsSpeakJapanese() {
-        QVERIFY(shell::installQtTranslation());
-        QVERIFY(shell::installQtTranslation()); // a second call changes nothing
+        QVERIFY(platform::installQtTranslation());
+        QVERIFY(platform::installQtTranslation()); // a second call changes nothing
 
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));

@@ -154,10 +154,19 @@ private slots:
         Started s;
         const QString path = s.folder.databasePath();
         store::CreateDataBase(path, 2004, 9, 15);
-        for (int i = 0; i < 400; ++i)
-            s.addDay(2003, 1 + i % 12, 1 + i % 28, i, QString(300, QLatin1Char('m')));
         {
             Probe probe(path);
+            // Four hundred days with long memos, so that the file has many pages; written in one transaction
+            // (one by one, each waits for the disk).
+            probe.exec(QStringLiteral("BEGIN"));
+            for (int i = 0; i < 400; ++i)
+                probe.exec(QStringLiteral(
+                               "INSERT INTO 奉仕の記録 (年, 月, 日, 記号, 奉仕年度, 時間, 書籍, ブロシュアー, 雑誌, "
+                               "再訪問, メモ) VALUES ('2003', ?, ?, ?, ?, ?, 0, 0, 0, 0, ?)"),
+                           {QString::number(1 + i % 12), QString::number(1 + i % 28), 1 + i % 28,
+                            QString::number(store::serviceYearOf(2003, 1 + i % 12)), i,
+                            QString(300, QLatin1Char('m'))});
+            probe.exec(QStringLiteral("COMMIT"));
             probe.exec(QStringLiteral("PRAGMA journal_mode = DELETE")); // as a file made elsewhere may be
             if (trouble == QLatin1String("tables")) {
                 probe.exec(QStringLiteral("DROP TABLE 再訪問の記録2"));

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace platform {
 
 // The application as the program sets it up before its first window: its name, the compiled-in pictures,
 // the font substitutions for the Japanese faces the settings name, the window font and icon. No display
@@ -17,4 +17,4 @@ bool installQtTranslation();
 // returns false: the program then ends before touching any file.
 bool settleProgramFolder(bool systemWide);
 
-} // namespace shell
+} // namespace platform

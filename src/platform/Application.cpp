@@ -1,4 +1,4 @@
-#include "shell/Application.h"
+#include "platform/Application.h"
 
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
@@ -12,7 +12,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace shell {
+namespace platform {
 
 void setUpApplication() {
     QApplication::setApplicationName(QStringLiteral("reravi"));
@@ -49,4 +49,4 @@ bool settleProgramFolder(bool systemWide) {
     return true;
 }
 
-} // namespace shell
+} // namespace platform

@@ -1,0 +1,69 @@
+// The tune player's seam: the synthesiser plugin, loaded the first time the tune is needed, or the player a test
+// installed.
+#include "platform/Plugins.h"
+#include "platform/TuneEngine.h"
+#include "platform/TunePlayer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+TuneEngine* engine() {
+    static TuneEngine* const loaded = qobject_cast<TuneEngine*>(loadPlugin(QStringLiteral("reravi_fluidsynth")));
+    return loaded;
+}
+
+// Without the synthesiser plugin the tune is silent, as on a machine without sound; a missing or unreadable
+// file is still told.
+class SilentPlayer : public TunePlayer {
+public:
+    QString open(const QString& path) override {
+        const QFileInfo info(path);
+        const QString shown = QDir::toNativeSeparators(path);
+        if (!info.isFile())
+            return QStringLiteral("ファイル %1 が見つかりません。").arg(shown);
+        if (!info.isReadable())
+            return QStringLiteral("ファイル %1 を読み込めません。").arg(shown);
+        return QString();
+    }
+    void playOnce() override {}
+    void close() override {}
+};
+
+TunePlayer*& installedPlayer() {
+    static TunePlayer* player = nullptr;
+    return player;
+}
+
+} // namespace
+
+TunePlayer& tunePlayer() {
+    if (TunePlayer* installed = installedPlayer())
+        return *installed;
+    if (TuneEngine* synthesiser = engine())
+        return synthesiser->player();
+    static SilentPlayer silent;
+    return silent;
+}
+
+void setTunePlayer(TunePlayer* player) {
+    installedPlayer() = player;
+}
+
+QString soundFontPath() {
+    TuneEngine* synthesiser = engine();
+    return synthesiser ? synthesiser->soundFontPath() : QString();
+}
+
+bool renderTune(const QString& midiPath, const QString& rawPath, QString* error) {
+    if (TuneEngine* synthesiser = engine())
+        return synthesiser->renderTune(midiPath, rawPath, error);
+    if (error)
+        *error = QStringLiteral("the synthesiser plugin could not be loaded");
+    return false;
+}
+
+} // namespace platform
