@@ -171,12 +171,6 @@ void BoundControls::markEdited(QWidget* control) {
             b->edited = true;
 }
 
-bool BoundControls::isEdited(const QWidget* control) {
-    BoundControls* controls = owner(control);
-    const Binding* b = controls ? controls->find(control) : nullptr;
-    return b && b->edited;
-}
-
 void bind(store::RecordSource& source, QWidget* control, const QString& field) {
     BoundControls::of(source)->bind(control, field);
 }

@@ -39,8 +39,6 @@ public:
     // Counts the control's present text as the user's edit of its field: for text the program puts in on
     // the user's behalf. Does nothing for a control that is not bound.
     static void markEdited(QWidget* control);
-    // Whether the user has edited the control since its source last showed or took its text.
-    static bool isEdited(const QWidget* control);
 
     // The text a control holds, and setting it only when it differs, so change handlers fire for a real
     // change only. Setting text is never an edit.
