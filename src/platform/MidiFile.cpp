@@ -2,6 +2,10 @@
 // seam refuses a damaged file before anything plays) and of the synthesiser plugin.
 #include "platform/TunePlayer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace platform {
 
 namespace {
@@ -140,6 +144,20 @@ bool isWholeMidiFile(const QByteArray& bytes) {
         }
     }
     return true;
+}
+
+QString tuneFileProblem(const QString& path) {
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!info.isFile())
+        return QStringLiteral("ファイル %1 が見つかりません。").arg(shown);
+    QFile file(path);
+    if (!info.isReadable() || !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("ファイル %1 を読み込めません。").arg(shown);
+    // The whole file is read before it counts as a tune: a damaged one would play nothing and say nothing.
+    if (!isWholeMidiFile(file.readAll()))
+        return QStringLiteral("ファイル %1 は MIDI ファイルではないため、再生できません。").arg(shown);
+    return QString();
 }
 
 } // namespace platform

@@ -125,19 +125,9 @@ public:
 
     QString open(const QString& path) override {
         close();
-        const QFileInfo info(path);
-        const QString shown = QDir::toNativeSeparators(path);
-        if (!info.isFile())
-            return QStringLiteral("ファイル %1 が見つかりません。").arg(shown);
-        if (!info.isReadable())
-            return QStringLiteral("ファイル %1 を読み込めません。").arg(shown);
         silenceFluidSynth();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("ファイル %1 を読み込めません。").arg(shown);
-        // The whole file is read before it counts as a tune: a damaged one would play nothing and say nothing.
-        if (!isWholeMidiFile(file.readAll()))
-            return QStringLiteral("ファイル %1 は MIDI ファイルではないため、再生できません。").arg(shown);
+        if (const QString problem = tuneFileProblem(path); !problem.isEmpty())
+            return problem;
         m_path = path;
         return QString();
     }

@@ -30,6 +30,9 @@ void setTunePlayer(TunePlayer* player);
 // event to the end of its chunk. A file cut short, or a header followed by anything else, is not one: played,
 // it would give nothing, or garbage.
 bool isWholeMidiFile(const QByteArray& bytes);
+// Why the file at path cannot be played as the tune, in words for the user (missing, unreadable, not a whole
+// MIDI file); empty when it can.
+QString tuneFileProblem(const QString& path);
 
 // The General MIDI soundfont the player loads (Debian's default-GM.sf2 or TimGM6mb); empty when none is installed.
 QString soundFontPath();

@@ -4,9 +4,6 @@
 #include "platform/TuneEngine.h"
 #include "platform/TunePlayer.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace platform {
 
 namespace {
@@ -16,19 +13,11 @@ TuneEngine* engine() {
     return loaded;
 }
 
-// Without the synthesiser plugin the tune is silent, as on a machine without sound; a missing or unreadable
-// file is still told.
+// Without the synthesiser plugin the tune is silent, as on a machine without sound; a missing, unreadable or
+// damaged file is still told.
 class SilentPlayer : public TunePlayer {
 public:
-    QString open(const QString& path) override {
-        const QFileInfo info(path);
-        const QString shown = QDir::toNativeSeparators(path);
-        if (!info.isFile())
-            return QStringLiteral("ファイル %1 が見つかりません。").arg(shown);
-        if (!info.isReadable())
-            return QStringLiteral("ファイル %1 を読み込めません。").arg(shown);
-        return QString();
-    }
+    QString open(const QString& path) override { return tuneFileProblem(path); }
     void playOnce() override {}
     void close() override {}
 };
