@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
     constexpr int Runs = 25;
     const double opening = timeMedian(Runs, [&](int i) {
         // A day's memo typed each time, so the window writes the row before it counts.
-        form.servicePage()->Text1[6]->setText(QStringLiteral("memo %1").arg(i));
+        QLineEdit* memo = form.servicePage()->Text1[6];
+        memo->selectAll();
+        memo->insert(QStringLiteral("memo %1").arg(i));
         form.a109_Click();
         auto* report = form.findChild<report::MonthReport*>(QStringLiteral("MonthReport"));
         QApplication::processEvents();

@@ -79,10 +79,14 @@ struct DailyEntry {
         data1.setField(QStringLiteral("日"), QString::number(d.day()));
         data1.setField(QStringLiteral("記号"), d.day());
         data1.setField(QStringLiteral("奉仕年度"), QString::number(store::serviceYearOf(d.year(), d.month())));
+        // The new row's values go in through its boxes, as typed values do.
         for (int i = 0; i < 4; ++i)
             counts[i].setText(QStringLiteral("0"));
         counts[4].setText(QStringLiteral(" "));
         minutes.setText(QStringLiteral("0"));
+        for (QLineEdit& box : counts)
+            binding::BoundControls::markEdited(&box);
+        binding::BoundControls::markEdited(&minutes);
         data1.Update();
         data1.MoveLast();
     }
@@ -180,6 +184,7 @@ int main(int argc, char** argv) {
                 entry.load(next);
             }));
             entry.minutes.setText(QString::number(entry.minutes.text().toInt() + 5));
+            binding::BoundControls::markEdited(&entry.minutes); // typed: the next click writes it
             const QDate other = presentDay();
             clickChanged.micros.push_back(timed([&] {
                 entry.leave();

@@ -115,12 +115,6 @@ QImage readMapPicture(const QString& path) {
     return image;
 }
 
-PictureCache::~PictureCache() {
-    // A decoding still running is waited for: its thread reads a file of ours.
-    if (m_pending.valid())
-        m_pending.wait();
-}
-
 PictureCache::Key PictureCache::keyOf(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -128,30 +122,8 @@ PictureCache::Key PictureCache::keyOf(const QString& path) {
     return Key{path, info.size(), info.lastModified()};
 }
 
-void PictureCache::prefetch(const QString& path) {
-    const Key key = keyOf(path);
-    if (key.path.isEmpty() || (key == m_key && !m_image.isNull()) || (m_pending.valid() && key == m_pendingKey))
-        return;
-    settlePending();
-    allowLargeMaps();
-    m_pendingKey = key;
-    m_pending = std::async(std::launch::async, [path] { return readMapPicture(path); });
-}
-
-void PictureCache::settlePending() {
-    if (!m_pending.valid())
-        return;
-    QImage image = m_pending.get();
-    if (!image.isNull()) {
-        m_key = m_pendingKey;
-        m_image = image;
-    }
-    m_pendingKey = Key{};
-}
-
 QImage PictureCache::load(const QString& path) {
     const Key key = keyOf(path);
-    settlePending();
     if (key.path.isEmpty()) {
         clear();
         return QImage();

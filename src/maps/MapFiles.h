@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
-#include <future>
 
 namespace maps {
 
@@ -29,14 +28,10 @@ QString territoryPictureName(const QString& databasePath, const QString& number)
 QImage readMapPicture(const QString& path);
 
 // One decoded picture kept for as long as its file stays the same (same size and time), so that showing the
-// whole map again does not decode it again. A picture can be decoded ahead, in the background, so that start-up
-// does not wait for a large map the user may not open.
+// whole map again does not decode it again.
 class PictureCache {
 public:
-    ~PictureCache();
-    // Starts decoding the picture of path on a thread of its own; load() takes it over.
-    void prefetch(const QString& path);
-    // The picture of path, decoded ahead, kept, or decoded now; a null image when it cannot be read.
+    // The picture of path, kept or decoded now; a null image when it cannot be read.
     QImage load(const QString& path);
     void clear();
 
@@ -48,12 +43,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     static Key keyOf(const QString& path);
-    void settlePending();
 
     Key m_key;
     QImage m_image;
-    Key m_pendingKey;
-    std::future<QImage> m_pending;
 };
 
 } // namespace maps

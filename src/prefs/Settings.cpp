@@ -2,9 +2,9 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cmath>
@@ -263,16 +263,7 @@ bool writeSettings(const QString& path, const store::Preferences& prefs, MusicSp
     const QByteArray bytes = settingsBytes(prefs, music);
     if (bytes.isEmpty() || path.isEmpty())
         return false;
-    // Unbuffered: a write the disk refuses fails here. A buffered QSaveFile meets a full disk only in the flush
-    // of commit(), and then puts the empty file in place and reports success.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::writeWholeFile(path, bytes) == QFileDevice::NoError;
 }
 
 bool WriteDefaultSettings() {

@@ -1,5 +1,7 @@
 #include "report/ReportCard.h"
 
+#include "platform/WholeFile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace report {
 
@@ -142,28 +143,17 @@ std::optional<QString> writeCardPdf(const QString& path, const MonthFigures& fig
     }
     const QByteArray bytes = withIdeographsInTextLayer(pdf.data());
 
-    QSaveFile file(path);
-    // Unbuffered, so each write reaches the file at once and a short one shows in its count.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    switch (platform::writeWholeFile(path, bytes)) {
+    case QFileDevice::NoError:
+        break;
+    case QFileDevice::OpenError:
         return failure(path, folderCause(QFileInfo(path).absolutePath()));
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool complete = written == bytes.size();
-    const QFileDevice::FileError error = file.error();
-    if (!complete)
-        file.cancelWriting();
-    // On a failure QSaveFile removes its temporary file; the name chosen was never touched.
-    if (!file.commit() || !complete) {
-        const QString cause = error == QFileDevice::ResourceError || file.error() == QFileDevice::ResourceError
-                                  ? QStringLiteral("ディスクの空きが足りません。")
-                                  : QStringLiteral("書き込みの途中で失敗しました（ディスクの空きや保存先を確かめてくだ"
-                                                   "さい）。");
-        return failure(path, cause);
+    case QFileDevice::ResourceError:
+        return failure(path, QStringLiteral("ディスクの空きが足りません。"));
+    default:
+        // The temporary file is gone; the name chosen was never touched.
+        return failure(path,
+                       QStringLiteral("書き込みの途中で失敗しました（ディスクの空きや保存先を確かめてください）。"));
     }
     return std::nullopt;
 }
