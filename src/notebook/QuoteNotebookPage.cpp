@@ -450,8 +450,7 @@ void QuoteNotebookPage::DeleteEmptyQuote() {
             bool readOnly;
             ~Restore() { source->setReadOnly(readOnly); }
         } restore{data3, readOnly};
-        // What was typed into its keys goes with it.
-        binding::BoundControls::of(*data3)->acceptEdits();
+        // What was typed into its keys goes with it, once it is gone (Delete lets the row's edits go).
         data3->Delete();
         if (position != data3->RecordCount())
             data3->MoveNext();
