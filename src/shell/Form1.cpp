@@ -47,6 +47,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 using platform::px;
 using platform::twips;
@@ -682,80 +683,108 @@ void Form1::a105_Click() {
 }
 
 void Form1::Image1_Click(int index) {
+    // A notebook that cannot be opened (another program holds the file, so what was typed cannot be saved first)
+    // and was not shown yet leaves the notebook that was shown in front, as it was, instead of an empty page. One
+    // already shown when the error came (the quote notebook, its write view in front) stays.
+    std::vector<std::pair<QWidget*, bool>> shown;
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame3[0], Frame3[1], Frame3[2], Frame3[3], Frame3[4], Image3[0],
+                                                      Image3[1], Image3[2], Image3[3], Image3[4], Image1[5],
+                                                      m_maps->Label20[0], m_maps->Label20[1]})
+        shown.emplace_back(w, !w->isHidden());
+    const std::array<bool, 6> flags = m_state.notebookShown;
+    const QString title = Label1->text();
+    const bool suppress = m_state.suppressChange, events = m_state.eventEnable;
     binding::guarded([&] {
-        if (m_state.notebookShown[0])
-            m_service->updateDayMinutes();
-        for (int i = 0; i < 5; ++i) {
-            Frame3[i]->hide();
-            Image3[i]->hide();
-            m_state.notebookShown[i] = false;
-        }
-        m_maps->Label20[0]->hide();
-        m_maps->Label20[1]->hide();
-        Image1[5]->hide();
-        if (index < 0 || index > 5)
-            return;
-        m_state.notebookShown[index] = true;
-        m_state.suppressChange = true;
-        m_state.eventEnable = true;
-
-        switch (index) {
-        case 0: {
-            restoreFromMaximised();
-            {
-                // Cleared after the day is marked, also when marking it fails.
-                const auto clear = qScopeGuard([this] { m_state.suppressChange = false; });
-                m_service->MarkToday(m_state.selectedDay);
-            }
-            setTitle(notebookTitle(0));
-            Image3[0]->show();
-            m_service->LoadDayRecord();
-            Frame3[0]->show();
-            m_service->focusHoursBox();
-            break;
-        }
-        case 1:
-            restoreFromMaximised();
-            setTitle(notebookTitle(1));
-            m_visits->openNotebook();
-            Image3[1]->show();
-            Frame3[1]->show();
-            break;
-        case 2:
-            restoreFromMaximised();
-            m_review->openOn(m_service->serviceYearShown(), m_state.selectedMonth);
-            setTitle(notebookTitle(2));
-            Image3[2]->show();
-            Frame3[2]->show();
-            break;
-        case 3:
-            restoreFromMaximised();
-            setTitle(notebookTitle(3));
-            Image3[3]->show();
-            Frame3[3]->show();
-            m_notebook->openNotebook();
-            break;
-        case 4:
-            showMaximized();
-            Image3[4]->show();
-            fitMapNotebook();
-            Frame3[4]->show();
-            Image1[5]->show();
-            m_maps->Image2_Click(0);
-            m_maps->LayOutMap();
-            break;
-        case 5:
-            Image3[4]->show();
-            m_maps->Picture8->hide();
-            m_maps->FillMapList();
-            Frame3[4]->show();
-            Image1[5]->show();
-            setTitle(notebookTitle(5));
-            fitMapNotebook(true);
-            m_state.eventEnable = false;
-            break;
+        try {
+            switchNotebook(index);
+        } catch (const store::StoreError&) {
+            const int frame = std::min(index, 4);
+            if (frame >= 0 && !Frame3[frame]->isHidden())
+                throw;
+            for (const auto& [w, visible] : shown)
+                w->setVisible(visible);
+            m_state.notebookShown = flags;
+            setTitle(title);
+            m_state.suppressChange = suppress;
+            m_state.eventEnable = events;
+            throw;
         }
     });
+}
+
+void Form1::switchNotebook(int index) {
+    if (m_state.notebookShown[0])
+        m_service->updateDayMinutes();
+    for (int i = 0; i < 5; ++i) {
+        Frame3[i]->hide();
+        Image3[i]->hide();
+        m_state.notebookShown[i] = false;
+    }
+    m_maps->Label20[0]->hide();
+    m_maps->Label20[1]->hide();
+    Image1[5]->hide();
+    if (index < 0 || index > 5)
+        return;
+    m_state.notebookShown[index] = true;
+    m_state.suppressChange = true;
+    m_state.eventEnable = true;
+
+    switch (index) {
+    case 0: {
+        restoreFromMaximised();
+        {
+            // Cleared after the day is marked, also when marking it fails.
+            const auto clear = qScopeGuard([this] { m_state.suppressChange = false; });
+            m_service->MarkToday(m_state.selectedDay);
+        }
+        setTitle(notebookTitle(0));
+        Image3[0]->show();
+        m_service->LoadDayRecord();
+        Frame3[0]->show();
+        m_service->focusHoursBox();
+        break;
+    }
+    case 1:
+        restoreFromMaximised();
+        setTitle(notebookTitle(1));
+        m_visits->openNotebook();
+        Image3[1]->show();
+        Frame3[1]->show();
+        break;
+    case 2:
+        restoreFromMaximised();
+        m_review->openOn(m_service->serviceYearShown(), m_state.selectedMonth);
+        setTitle(notebookTitle(2));
+        Image3[2]->show();
+        Frame3[2]->show();
+        break;
+    case 3:
+        restoreFromMaximised();
+        setTitle(notebookTitle(3));
+        Image3[3]->show();
+        Frame3[3]->show();
+        m_notebook->openNotebook();
+        break;
+    case 4:
+        showMaximized();
+        Image3[4]->show();
+        fitMapNotebook();
+        Frame3[4]->show();
+        Image1[5]->show();
+        m_maps->Image2_Click(0);
+        m_maps->LayOutMap();
+        break;
+    case 5:
+        Image3[4]->show();
+        m_maps->Picture8->hide();
+        m_maps->FillMapList();
+        Frame3[4]->show();
+        Image1[5]->show();
+        setTitle(notebookTitle(5));
+        fitMapNotebook(true);
+        m_state.eventEnable = false;
+        break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -129,6 +129,8 @@ private:
     void LoadSettingsAtStart();
     void openRecordSources();
     void setTitle(const QString& title);
+    // The notebook switch behind Image1_Click; throws StoreError when the notebook cannot be opened.
+    void switchNotebook(int index);
     void restoreFromMaximised();
     // Sizes the map notebook's frame to the window, as the map view wants it.
     void fitMapFrame();

@@ -340,6 +340,28 @@ private slots:
                      .toInt(),
                  1);
     }
+
+    // A notebook that cannot be opened, because what was typed for the day cannot be saved first, leaves the
+    // notebook that was shown in front as it was, instead of an empty page; the typing is saved once it can be.
+    void aNotebookThatCannotBeOpenedLeavesTheShownOneInFront() {
+        Extremes x;
+        Started& s = x.s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        testsupport::typeOver(s.box(6), QStringLiteral("入力したメモ"));
+        s.form.Image1_Click(3);
+        {
+            HeldLock lock(s.folder.databasePath());
+            s.form.Image1_Click(0);
+            QCOMPARE(s.folder.messages.size(), 1);
+            QVERIFY(s.form.Frame3[3]->isVisible());
+            QVERIFY(!s.form.Frame3[0]->isVisible());
+            QVERIFY(s.form.state().notebookShown[3]);
+            QVERIFY(!s.form.state().notebookShown[0]);
+        }
+        s.form.Image1_Click(0);
+        QVERIFY(s.form.Frame3[0]->isVisible());
+        QCOMPARE(s.dayRow(2004, 9, 15)[0].value(8).toString(), QStringLiteral("入力したメモ"));
+    }
 };
 
 RERAVI_TEST_MAIN(UntouchedDataTest)
