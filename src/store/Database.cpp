@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace store {
 
@@ -108,6 +110,9 @@ Database::Database(const QString& path, const QString& file)
     try {
         if (!m_db.open())
             fail(m_db.lastError());
+        const QVariant handle = m_db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_handle = *static_cast<sqlite3* const*>(handle.constData());
         // Per connection, nothing is written to the file by these.
         execute(statement(QStringLiteral("PRAGMA synchronous = NORMAL")));
         // Reads the header: a file that is not a database fails here rather than at the first query.
@@ -117,7 +122,7 @@ Database::Database(const QString& path, const QString& file)
         m_wal = next(mode) && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
         mode.finish();
     } catch (...) {
-        m_statements.clear();
+        dropStatements();
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -126,7 +131,7 @@ Database::Database(const QString& path, const QString& file)
 }
 
 Database::~Database() {
-    m_statements.clear();
+    dropStatements();
     if (m_db.isOpen() && m_wal && !m_damaged) {
         // Closing the last connection checkpoints by itself; doing it here first also covers a file that
         // another handle still has open. Passive: a lock held elsewhere never keeps the program from ending.
@@ -149,6 +154,144 @@ QSqlQuery& Database::statement(const QString& sql) {
     if (!query->prepare(sql))
         fail(query->lastError());
     return *m_statements.emplace(sql, std::move(query)).first->second;
+}
+
+void Database::dropStatements() {
+    // The driver cannot close a handle that still has statements of ours.
+    for (auto& [sql, raw] : m_rawStatements)
+        sqlite3_finalize(raw->statement);
+    m_rawStatements.clear();
+    m_statements.clear();
+}
+
+Database::Rows Database::read(const QString& sql, const QVariantList& values) {
+    if (!m_handle)
+        throw StoreError(ErrEngine, QStringLiteral("データベースのエラーです。"));
+    RawStatement* cached = nullptr;
+    if (auto it = m_rawStatements.find(sql); it != m_rawStatements.end())
+        cached = it->second.get();
+    if (!cached || cached->busy) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            failHandle();
+        }
+        if (cached) {
+            // The same read inside itself: a statement of its own, let go with its rows.
+            Rows rows(*this, statement, nullptr);
+            rows.bind(values);
+            return rows;
+        }
+        cached = m_rawStatements.emplace(sql, std::make_unique<RawStatement>(RawStatement{statement, false}))
+                     .first->second.get();
+    }
+    cached->busy = true;
+    Rows rows(*this, cached->statement, &cached->busy);
+    rows.bind(values);
+    return rows;
+}
+
+Database::Rows::Rows(Database& db, sqlite3_stmt* statement, bool* busy)
+    : m_db(&db), m_statement(statement), m_busy(busy) {}
+
+Database::Rows::Rows(Rows&& other) noexcept
+    : m_db(other.m_db), m_statement(std::exchange(other.m_statement, nullptr)),
+      m_busy(std::exchange(other.m_busy, nullptr)) {}
+
+Database::Rows::~Rows() {
+    if (!m_statement)
+        return;
+    if (m_busy) {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+        *m_busy = false;
+    } else {
+        sqlite3_finalize(m_statement);
+    }
+}
+
+void Database::Rows::bind(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        int rc = SQLITE_OK;
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(m_statement, i + 1);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+        case QMetaType::SChar:
+            rc = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
+            rc = sqlite3_bind_blob64(m_statement, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_statement, i + 1, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            m_db->failHandle();
+    }
+}
+
+bool Database::Rows::next() {
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // A failed step (a damaged page, an I/O error, a lock) is never taken for the end of the data.
+    sqlite3_reset(m_statement);
+    m_db->failHandle();
+}
+
+int Database::Rows::columnCount() const {
+    return sqlite3_column_count(m_statement);
+}
+
+QString Database::Rows::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(m_statement, column)).remove(QLatin1Char('"'));
+}
+
+QVariant Database::Rows::value(int column) const {
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB: {
+        const char* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(m_statement, column)));
+    }
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)));
+    }
+    }
+}
+
+qlonglong Database::Rows::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
 }
 
 void Database::execute(QSqlQuery& query, const QVariantList& values) {
@@ -174,10 +317,17 @@ bool Database::next(QSqlQuery& query) {
 }
 
 void Database::fail(const QSqlError& error) {
-    StoreError e = errorOf(error);
-    if (e.trouble() == FileTrouble::Damaged)
+    fail(errorOf(error));
+}
+
+void Database::fail(StoreError error) {
+    if (error.trouble() == FileTrouble::Damaged)
         m_damaged = true;
-    throw e;
+    throw error;
+}
+
+void Database::failHandle() {
+    fail(errorOf(sqlite3_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle))));
 }
 
 void Database::quickCheck() {
@@ -258,17 +408,21 @@ void Database::rollback() {
 
 StoreError Database::errorOf(const QSqlError& error) {
     const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    bool numbered = false;
+    const int number = error.nativeErrorCode().toInt(&numbered);
+    return errorOf(numbered ? number : -1, text);
+}
+
+StoreError Database::errorOf(int code, const QString& text) {
     const auto named = [&text] { return text.mid(text.indexOf(QLatin1Char(':')) + 1).trimmed(); };
     if (text.startsWith(QLatin1String("no such table")))
         return StoreError(ErrNoSuchTable,
                           QStringLiteral("入力テーブルまたはクエリ '%1' が見つかりません。").arg(named()));
     if (text.startsWith(QLatin1String("no such column")))
         return StoreError(ErrNoSuchField, QStringLiteral("フィールド '%1' が見つかりません。").arg(named()));
-    bool numbered = false;
-    const int number = error.nativeErrorCode().toInt(&numbered);
-    return StoreError(numbered ? number : ErrEngine,
+    return StoreError(code >= 0 ? code : ErrEngine,
                       text.isEmpty() ? QStringLiteral("データベースのエラーです。") : text,
-                      numbered ? troubleOf(number) : FileTrouble::None);
+                      code >= 0 ? troubleOf(code) : FileTrouble::None);
 }
 
 } // namespace store

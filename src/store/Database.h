@@ -10,6 +10,8 @@
 
 class QSqlError;
 class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace store {
 
@@ -43,6 +45,33 @@ public:
     // Steps to the next row: true for a row, false at the end. A step that fails (a damaged page, an I/O
     // error) throws, so damage inside the file is never taken for the end of the data.
     bool next(QSqlQuery& query);
+
+    // Rows read straight from SQLite, for reads of many rows (every ID of a table, a column of every row, a
+    // list): the values are what the driver would give (whole numbers as qlonglong, reals as double, text as
+    // QString, blobs as QByteArray, null as an invalid QVariant), without its per-row copies and its
+    // conversion of every text to UTF-16 inside SQLite. The statement is prepared once and kept; it is reset
+    // when the Rows go. Throws StoreError as statement(), execute() and next() do.
+    class Rows {
+    public:
+        Rows(Rows&& other) noexcept;
+        Rows& operator=(Rows&&) = delete;
+        ~Rows();
+        bool next();
+        int columnCount() const;
+        // A result column's name as the driver gives it (double quotes removed).
+        QString columnName(int column) const;
+        QVariant value(int column) const;
+        qlonglong integer(int column) const;
+
+    private:
+        friend class Database;
+        Rows(Database& db, sqlite3_stmt* statement, bool* busy);
+        void bind(const QVariantList& values);
+        Database* m_db;
+        sqlite3_stmt* m_statement;
+        bool* m_busy; // the cached statement's in-use flag; null for a statement of its own
+    };
+    Rows read(const QString& sql, const QVariantList& values = {});
 
     // SQLite's quick check of the whole file; throws StoreError (FileTrouble::Damaged) when it finds damage.
     void quickCheck();
@@ -86,6 +115,7 @@ public:
     // The StoreError for a failed statement or connection: missing tables and fields get the program's own
     // numbers, anything else keeps SQLite's code and text, and says what it means for the file.
     static StoreError errorOf(const QSqlError& error);
+    static StoreError errorOf(int code, const QString& text);
 
     // The normalised form of a path, under which the connection is shared.
     static QString normalise(const QString& path);
@@ -97,6 +127,10 @@ private:
     void rollback();
     // Throws the StoreError for a failure of this connection, noting damage.
     [[noreturn]] void fail(const QSqlError& error);
+    [[noreturn]] void fail(StoreError error);
+    // The last failure of the SQLite handle, as fail() throws it.
+    [[noreturn]] void failHandle();
+    void dropStatements();
     void refuseIfDamaged() const;
 
     QString m_path;
@@ -104,6 +138,12 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
+    struct RawStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool busy = false;
+    };
+    std::unordered_map<QString, std::unique_ptr<RawStatement>> m_rawStatements;
+    sqlite3* m_handle = nullptr;
     quint64 m_generation = 1;
     qint64 m_dataVersion = -1;
     bool m_wal = false;

@@ -7,29 +7,26 @@
 #include "store/SqlNames.h"
 #include "store/StoreError.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 namespace store {
 
-std::vector<QVariantList> selectRows(const QString& path, const QString& sql, const QVariantList& parameters) {
+void forEachRow(const QString& path, const QString& sql, const QVariantList& parameters,
+                const std::function<void(const QVariantList& row)>& onRow) {
     if (!isSelect(sql))
         throw StoreError(ErrEngine, QStringLiteral("SELECT 以外の SQL は実行できません。"));
     const std::shared_ptr<Database> db = Database::open(path);
-    QSqlQuery& query = db->statement(sql);
-    db->execute(query, parameters);
-    const int columns = query.record().count();
-    std::vector<QVariantList> rows;
-    while (db->next(query)) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i) {
-            const QVariant v = query.value(i);
-            row << (v.isNull() ? QVariant() : v);
-        }
-        rows.push_back(std::move(row));
+    Database::Rows read = db->read(sql, parameters);
+    const int columns = read.columnCount();
+    QVariantList row(columns);
+    while (read.next()) {
+        for (int i = 0; i < columns; ++i)
+            row[i] = read.value(i);
+        onRow(row);
     }
-    query.finish();
+}
+
+std::vector<QVariantList> selectRows(const QString& path, const QString& sql, const QVariantList& parameters) {
+    std::vector<QVariantList> rows;
+    forEachRow(path, sql, parameters, [&rows](const QVariantList& row) { rows.push_back(row); });
     return rows;
 }
 

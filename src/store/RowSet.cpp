@@ -6,8 +6,6 @@
 #include "store/StoreError.h"
 
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace store {
@@ -66,11 +64,6 @@ qlonglong idOf(const QVariant& v) {
     return v.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData()) : v.toLongLong();
 }
 
-QVariant valueOf(const QSqlQuery& query, int index) {
-    QVariant v = query.value(index);
-    return v.isNull() ? QVariant() : v;
-}
-
 } // namespace
 
 int RowSet::column(const QString& name) const {
@@ -88,10 +81,10 @@ std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const 
     // Asked before reading: a commit in between makes the rows newer than their generation, never older.
     set->generation = db.generation();
 
-    const auto takeColumns = [&](const QSqlRecord& record) {
-        for (int i = 0; i < record.count(); ++i) {
-            set->names << record.fieldName(i);
-            set->fields.push_back(findField(shape.table, record.fieldName(i)));
+    const auto takeColumns = [&](const Database::Rows& rows) {
+        for (int i = 0; i < rows.columnCount(); ++i) {
+            set->names << rows.columnName(i);
+            set->fields.push_back(findField(shape.table, set->names.back()));
         }
         if (shape.updatable) {
             const int id = set->column(QStringLiteral("ID"));
@@ -104,37 +97,30 @@ std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const 
     };
 
     const QString table = shape.table ? quotedName(shape.table->name) : QString();
-    if (shape.wholeTable) {
-        QSqlQuery& head = db.statement(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
-        db.execute(head);
-        takeColumns(head.record());
-        head.finish();
-    }
+    if (shape.wholeTable)
+        takeColumns(db.read(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table)));
     const size_t columns = size_t(set->names.size());
     set->m_columnCells.resize(columns);
     set->m_columnRead.assign(columns, 0);
 
     if (set->wholeTable) {
         std::vector<QVariant>& ids = set->m_columnCells[set->idColumn];
-        QSqlQuery& query = db.statement(QStringLiteral("SELECT \"ID\" FROM %1 ORDER BY \"ID\"").arg(table));
-        db.execute(query);
-        while (db.next(query))
-            ids.push_back(query.value(0));
-        query.finish();
+        Database::Rows rows = db.read(QStringLiteral("SELECT \"ID\" FROM %1 ORDER BY \"ID\"").arg(table));
+        while (rows.next())
+            ids.push_back(rows.value(0));
         set->m_columnRead[set->idColumn] = 1;
     } else {
         // A query, or a table without its ID: every value now.
-        QSqlQuery& query = db.statement(shape.wholeTable ? QStringLiteral("SELECT * FROM %1").arg(table) : shape.sql);
-        db.execute(query, shape.wholeTable ? QVariantList() : parameters);
+        Database::Rows rows = db.read(shape.wholeTable ? QStringLiteral("SELECT * FROM %1").arg(table) : shape.sql,
+                                      shape.wholeTable ? QVariantList() : parameters);
         if (set->names.isEmpty()) {
-            takeColumns(query.record());
+            takeColumns(rows);
             set->m_columnCells.resize(size_t(set->names.size()));
             set->m_columnRead.assign(size_t(set->names.size()), 0);
         }
-        while (db.next(query))
+        while (rows.next())
             for (size_t c = 0; c < set->m_columnCells.size(); ++c)
-                set->m_columnCells[c].push_back(valueOf(query, int(c)));
-        query.finish();
+                set->m_columnCells[c].push_back(rows.value(int(c)));
         std::fill(set->m_columnRead.begin(), set->m_columnRead.end(), 1);
     }
     set->m_loadedRows =
@@ -159,24 +145,22 @@ void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
         return;
     for (int c : missing)
         m_columnCells[c].assign(size_t(m_loadedRows), QVariant());
-    QSqlQuery& query = db.statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"ID\"")
-                                        .arg(selected.join(QLatin1Char(',')), quotedName(table->name)));
-    db.execute(query);
+    Database::Rows rows = db.read(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"ID\"")
+                                      .arg(selected.join(QLatin1Char(',')), quotedName(table->name)));
     // The loaded slots are in ID order, as the query: one pass matches them. Rows deleted from the file since
     // keep null values; rows added to it since are not ours.
     const std::vector<QVariant>& ids = m_columnCells[idColumn];
     int slot = 0;
-    while (slot < m_loadedRows && db.next(query)) {
-        const qlonglong id = idOf(query.value(0));
+    while (slot < m_loadedRows && rows.next()) {
+        const qlonglong id = rows.integer(0);
         while (slot < m_loadedRows && idOf(ids[slot]) < id)
             ++slot;
         if (slot == m_loadedRows || idOf(ids[slot]) != id)
             continue;
         for (size_t k = 0; k < missing.size(); ++k)
-            m_columnCells[missing[k]][slot] = valueOf(query, int(k) + 1);
+            m_columnCells[missing[k]][slot] = rows.value(int(k) + 1);
         ++slot;
     }
-    query.finish();
     for (int c : missing)
         m_columnRead[c] = 1;
 }
@@ -193,14 +177,13 @@ void RowSet::needRow(Database& db, int row) {
         return;
     }
     std::vector<QVariant> values(names.size());
-    QSqlQuery& query = db.statement(QStringLiteral("SELECT * FROM %1 WHERE \"ID\" = ?").arg(quotedName(table->name)));
-    db.execute(query, {m_columnCells[idColumn][slot]});
-    const bool found = db.next(query);
-    const int fileColumns = found ? query.record().count() : 0;
+    Database::Rows rows = db.read(QStringLiteral("SELECT * FROM %1 WHERE \"ID\" = ?").arg(quotedName(table->name)),
+                                  {m_columnCells[idColumn][slot]});
+    const bool found = rows.next();
+    const int fileColumns = found ? rows.columnCount() : 0;
     // Values already in hand stay as they were read; the rest come from the file as it is now.
     for (int c = 0; c < int(values.size()); ++c)
-        values[c] = m_columnRead[c] ? m_columnCells[c][slot] : c < fileColumns ? valueOf(query, c) : QVariant();
-    query.finish();
+        values[c] = m_columnRead[c] ? m_columnCells[c][slot] : c < fileColumns ? rows.value(c) : QVariant();
     m_rowCells[slot] = std::move(values);
 }
 
@@ -224,13 +207,13 @@ void RowSet::needRows(Database& db, int first, int last) {
     }
     if (!missing)
         return;
-    QSqlQuery& query = db.statement(
-        QStringLiteral("SELECT * FROM %1 WHERE \"ID\" BETWEEN ? AND ? ORDER BY \"ID\"").arg(quotedName(table->name)));
-    db.execute(query, {low, high});
-    const int fileColumns = query.record().count();
+    Database::Rows rows = db.read(
+        QStringLiteral("SELECT * FROM %1 WHERE \"ID\" BETWEEN ? AND ? ORDER BY \"ID\"").arg(quotedName(table->name)),
+        {low, high});
+    const int fileColumns = rows.columnCount();
     int row = first;
-    while (row <= last && db.next(query)) {
-        const qlonglong id = idOf(query.value(idColumn));
+    while (row <= last && rows.next()) {
+        const qlonglong id = rows.integer(idColumn);
         while (row <= last && (m_slots[row] >= m_loadedRows || idOf(ids[m_slots[row]]) < id))
             ++row;
         if (row > last)
@@ -241,12 +224,11 @@ void RowSet::needRows(Database& db, int first, int last) {
         if (m_rowCells[slot].empty()) {
             std::vector<QVariant> values(names.size());
             for (int c = 0; c < int(values.size()); ++c)
-                values[c] = m_columnRead[c] ? m_columnCells[c][slot] : c < fileColumns ? valueOf(query, c) : QVariant();
+                values[c] = m_columnRead[c] ? m_columnCells[c][slot] : c < fileColumns ? rows.value(c) : QVariant();
             m_rowCells[slot] = std::move(values);
         }
         ++row;
     }
-    query.finish();
 }
 
 std::vector<QVariant> RowSet::rowValues(Database& db, int row) {

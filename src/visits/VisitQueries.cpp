@@ -41,22 +41,22 @@ QStringList visitedNames(const QString& path) {
 std::vector<LastVisit> lastVisits(const QString& path) {
     // One pass over the log in stored order: a name's first row fixes its place, its last row its date. Reading
     // the two columns costs less than having the engine group 15,000 rows by name.
-    const auto rows = store::selectRows(path, QStringLiteral("SELECT 氏名, 年月日 FROM 再訪問の記録 ORDER BY ID"));
     std::vector<LastVisit> last;
     QHash<QString, size_t> place;
-    for (const QVariantList& r : rows) {
-        const QVariant& name = r.value(0);
-        if (!name.isValid() || name.isNull())
-            continue;
-        LastVisit visit{name.toString(), r.value(1)};
-        const QString key = noCaseKey(visit.name);
-        if (const auto found = place.constFind(key); found != place.constEnd()) {
-            last[*found] = std::move(visit);
-        } else {
-            place.insert(key, last.size());
-            last.push_back(std::move(visit));
-        }
-    }
+    store::forEachRow(path, QStringLiteral("SELECT 氏名, 年月日 FROM 再訪問の記録 ORDER BY ID"), {},
+                      [&](const QVariantList& r) {
+                          const QVariant& name = r[0];
+                          if (!name.isValid())
+                              return;
+                          LastVisit visit{name.toString(), r[1]};
+                          const QString key = noCaseKey(visit.name);
+                          if (const auto found = place.constFind(key); found != place.constEnd()) {
+                              last[*found] = std::move(visit);
+                          } else {
+                              place.insert(key, last.size());
+                              last.push_back(std::move(visit));
+                          }
+                      });
     return last;
 }
 

@@ -1,6 +1,7 @@
 #include "visits/VisitRules.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace visits {
 
@@ -100,6 +101,10 @@ QString territoryText(const QVariant& map, const QVariant& region) {
 }
 
 QString noCaseKey(const QString& text) {
+    // Most names hold no Latin capital: those are their own key, with no copy made.
+    if (std::none_of(text.cbegin(), text.cend(),
+                     [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }))
+        return text;
     QString key = text;
     for (QChar& c : key)
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 #include "binding/BoundControls.h"
+#include "store/Database.h"
+#include "store/DirectUse.h"
 
 #include <QDir>
 #include <QFile>
@@ -319,6 +321,55 @@ private slots:
                      1);
         }
         QVERIFY(reported > 200);
+    }
+
+    // Long reads go to SQLite directly. They give what Qt's driver gives, value for value and type for type;
+    // a read may run inside the same read; a read that failed under another program's lock works again once
+    // the lock is gone; parameters are bound, never spliced into the SQL.
+    void directReadsGiveWhatTheDriverGives() {
+        StoreFixture db;
+        Probe probe(db.path);
+        // A file in rollback-journal mode: another program's exclusive lock keeps readers out.
+        probe.exec("PRAGMA journal_mode = DELETE");
+        probe.exec("CREATE TABLE t (ID INTEGER PRIMARY KEY, a, b)");
+        const QVariantList values{
+            42,     2.5, QString(),     QByteArray("\0\xff", 2),     QStringLiteral("0012"),
+            -1e300, "",  "日本語 it's", QStringLiteral("a\"b\r\nc"), qlonglong(-9223372036854775807LL - 1)};
+        for (const QVariant& v : values)
+            probe.exec("INSERT INTO t (a, b) VALUES (?, ?)", {v, v});
+        const QString sql = QStringLiteral("SELECT * FROM t WHERE ID >= ? ORDER BY ID");
+        const std::vector<QVariantList> expected = probe.rows(sql, {1});
+        QCOMPARE(expected.size(), size_t(values.size()));
+        const auto same = [&](const std::vector<QVariantList>& rows) {
+            QCOMPARE(rows.size(), expected.size());
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (int c = 0; c < 3; ++c) {
+                    QCOMPARE(rows[r][c].typeId(), expected[r][c].typeId());
+                    QCOMPARE(rows[r][c], expected[r][c]);
+                }
+        };
+        same(store::selectRows(db.path, sql, {1}));
+
+        std::vector<QVariantList> outer, inner;
+        store::forEachRow(db.path, sql, {1}, [&](const QVariantList& row) {
+            outer.push_back(row);
+            if (outer.size() == 2)
+                inner = store::selectRows(db.path, sql, {1});
+        });
+        same(outer);
+        same(inner);
+
+        // One connection kept open across the reads, so the failed read's statement is the one used again.
+        store::Database::setBusyTimeout(100);
+        const std::shared_ptr<store::Database> kept = store::Database::open(db.path);
+        same(store::selectRows(db.path, sql, {1}));
+        {
+            HeldLock lock(db.path);
+            QCOMPARE(errorNumberOf([&] { store::selectRows(db.path, sql, {1}); }), 5); // SQLITE_BUSY
+        }
+        store::Database::setBusyTimeout(5000);
+        same(store::selectRows(db.path, sql, {1}));
+        QCOMPARE(store::selectRows(db.path, sql, {"'1' OR 1=1"}).size(), size_t(0));
     }
 
     // Damage inside the file is never taken for the end of the data, and a damaged file is not written to.
