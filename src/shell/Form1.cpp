@@ -139,25 +139,81 @@ void Form1::buildRegions() {
     titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
     Label1->setFont(titleFont); // its colour comes with the theme
 
-    m_service = new service::ServiceRecordPage(m_state, client);
-    m_visits = new visits::ReturnVisitPage(m_state, client);
-    m_review = new review::ReviewPage(m_state, client);
-    m_notebook = new notebook::QuoteNotebookPage(m_state, client);
-    m_maps = new maps::MapPage(m_state, client);
-    connect(m_maps, &maps::MapPage::titleChanged, this, [this](const QString& title) { setTitle(title); });
-    connect(m_maps, &maps::MapPage::mapIndexRequested, this, [this] { Image1_Click(5); });
-    Frame3 = {m_service, m_visits, m_review, m_notebook, m_maps};
-    for (int i = 0; i < 5; ++i) {
-        Frame3[i]->setObjectName(QStringLiteral("Frame3(%1)").arg(i));
-        Frame3[i]->setGeometry(twRect(1440, 960, 9375, 6495));
-        Frame3[i]->setVisible(i == 0);
-    }
-
     Frame2 = new QFrame(client);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setFrameShape(QFrame::StyledPanel);
     Frame2->setAutoFillBackground(true);
     Frame2->setGeometry(twRect(0, InnerHeight - 375, InnerWidth, 375));
+
+    // The service record shows at start; the others are built when first needed.
+    buildNotebook(0);
+    m_service->show();
+}
+
+void Form1::buildNotebook(int index) {
+    QWidget* client = centralWidget();
+    QFrame* page = nullptr;
+    switch (index) {
+    case 0:
+        page = m_service = new service::ServiceRecordPage(m_state, client);
+        break;
+    case 1:
+        page = m_visits = new visits::ReturnVisitPage(m_state, client);
+        if (m_startDate.isValid())
+            m_visits->setVisitDate(m_startDate);
+        applyVisitFonts();
+        break;
+    case 2:
+        page = m_review = new review::ReviewPage(m_state, client);
+        break;
+    case 3:
+        page = m_notebook = new notebook::QuoteNotebookPage(m_state, client);
+        applyQuoteFonts();
+        break;
+    case 4:
+        page = m_maps = new maps::MapPage(m_state, client);
+        connect(m_maps, &maps::MapPage::titleChanged, this, [this](const QString& title) { setTitle(title); });
+        connect(m_maps, &maps::MapPage::mapIndexRequested, this, [this] { Image1_Click(5); });
+        Shape2 = m_maps->Shape2;
+        m_maps->LoadIndexMapAtStart();
+        break;
+    default:
+        return;
+    }
+    page->setObjectName(QStringLiteral("Frame3(%1)").arg(index));
+    page->setGeometry(twRect(1440, 960, 9375, 6495));
+    page->hide();
+    // Stacked where it would stand had it been built with the window: under the status strip.
+    page->stackUnder(Frame2);
+    Frame3[index] = page;
+}
+
+QFrame* Form1::notebookFrame(int index) {
+    if (index < 0 || index > 4)
+        return nullptr;
+    if (!Frame3[index])
+        buildNotebook(index);
+    return Frame3[index];
+}
+
+visits::ReturnVisitPage* Form1::visitsPage() {
+    notebookFrame(1);
+    return m_visits;
+}
+
+review::ReviewPage* Form1::reviewPage() {
+    notebookFrame(2);
+    return m_review;
+}
+
+notebook::QuoteNotebookPage* Form1::notebookPage() {
+    notebookFrame(3);
+    return m_notebook;
+}
+
+maps::MapPage* Form1::mapPage() {
+    notebookFrame(4);
+    return m_maps;
 }
 
 void Form1::buildSideBar() {
@@ -170,8 +226,6 @@ void Form1::buildSideBar() {
     Shape1->setGeometry(twRect(HighlightLeft, SideBarRowTop, HighlightSize, HighlightSize));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1->hide();
-
-    Shape2 = m_maps->Shape2;
 
     for (int i = 0; i < 6; ++i) {
         const int top = SideBarRowTop + SideBarRowPitch * i;
@@ -275,7 +329,9 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     m_state.selectedMonth = today.month();
     m_state.selectedDay = today.day();
     m_state.todayText = today.toString(QStringLiteral("yyyy/MM/dd"));
-    m_visits->setVisitDate(today);
+    m_startDate = today;
+    if (m_visits)
+        m_visits->setVisitDate(today);
 
     // 5. A first start creates the database with today's row.
     if (path.isEmpty() || !QFileInfo::exists(path)) {
@@ -314,8 +370,6 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     try {
         openRecordSources();
         m_service->Calender(m_state.selectedYear, m_state.selectedMonth);
-        // A map picture that cannot be read leaves the map empty; it says nothing about the records.
-        m_maps->LoadIndexMapAtStart();
         m_state.notebookShown[0] = true;
         closeSplash();
         m_service->MarkToday(m_state.selectedDay);
@@ -376,12 +430,26 @@ void Form1::applyFonts() {
     const store::FontRecord& memo = m_state.prefs.fonts[store::MemoFont];
     m_service->applyMemoFont(prefs::fontFromRecord(memo, defaults.fonts[store::MemoFont]),
                              prefs::colorFromRecord(memo, defaults.fonts[store::MemoFont]));
+    applyVisitFonts();
+    applyQuoteFonts();
+}
+
+void Form1::applyVisitFonts() {
+    if (!m_visits)
+        return;
+    const store::Preferences defaults = prefs::defaultPreferences();
     const store::FontRecord& log = m_state.prefs.fonts[store::VisitLogFont];
     const store::FontRecord& info = m_state.prefs.fonts[store::VisitInfoFont];
     m_visits->applyFonts(prefs::fontFromRecord(log, defaults.fonts[store::VisitLogFont]),
                          prefs::colorFromRecord(log, defaults.fonts[store::VisitLogFont]),
                          prefs::fontFromRecord(info, defaults.fonts[store::VisitInfoFont]),
                          prefs::colorFromRecord(info, defaults.fonts[store::VisitInfoFont]));
+}
+
+void Form1::applyQuoteFonts() {
+    if (!m_notebook)
+        return;
+    const store::Preferences defaults = prefs::defaultPreferences();
     const store::FontRecord& quote = m_state.prefs.fonts[store::QuoteFont];
     m_notebook->applyFonts(prefs::fontFromRecord(quote, defaults.fonts[store::QuoteFont]),
                            prefs::colorFromRecord(quote, defaults.fonts[store::QuoteFont]));
@@ -442,7 +510,7 @@ bool Form1::Form_Unload() {
     if (m_unloaded)
         return true;
     // A visit is written only by its button: one typed and not written would be lost without a word.
-    if (m_visits->holdsUnwrittenVisit() &&
+    if (m_visits && m_visits->holdsUnwrittenVisit() &&
         platform::MsgBox(QStringLiteral("書き込んでいない再訪問の記録があります。\r\n書き込まずに終了しますか・・・"),
                          platform::MsgButtons::YesNoDefaultNo, platform::MsgIcon::Question,
                          platform::ConfirmTitle) != platform::MsgAnswer::Yes) {
@@ -637,7 +705,7 @@ void Form1::Form_Resize() {
     Label1->resize(px(innerWidth - 1550), Label1->height());
     Picture9->resize(px(innerWidth - 1600), Picture9->height());
     // The map notebook fills the window; a maximise the window manager carries out later lands here.
-    if (Frame3[4]->isVisible())
+    if (Frame3[4] && Frame3[4]->isVisible())
         fitMapNotebook();
     paintTheme();
 }
@@ -687,10 +755,11 @@ void Form1::Image1_Click(int index) {
     // and was not shown yet leaves the notebook that was shown in front, as it was, instead of an empty page. One
     // already shown when the error came (the quote notebook, its write view in front) stays.
     std::vector<std::pair<QWidget*, bool>> shown;
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame3[0], Frame3[1], Frame3[2], Frame3[3], Frame3[4], Image3[0],
-                                                      Image3[1], Image3[2], Image3[3], Image3[4], Image1[5],
-                                                      m_maps->Label20[0], m_maps->Label20[1]})
-        shown.emplace_back(w, !w->isHidden());
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Frame3[0], Frame3[1], Frame3[2], Frame3[3], Frame3[4], Image3[0], Image3[1], Image3[2], Image3[3],
+             Image3[4], Image1[5], m_maps ? m_maps->Label20[0] : nullptr, m_maps ? m_maps->Label20[1] : nullptr})
+        if (w)
+            shown.emplace_back(w, !w->isHidden());
     const std::array<bool, 6> flags = m_state.notebookShown;
     const QString title = Label1->text();
     const bool suppress = m_state.suppressChange, events = m_state.eventEnable;
@@ -699,7 +768,7 @@ void Form1::Image1_Click(int index) {
             switchNotebook(index);
         } catch (const store::StoreError&) {
             const int frame = std::min(index, 4);
-            if (frame >= 0 && !Frame3[frame]->isHidden())
+            if (frame >= 0 && Frame3[frame] && !Frame3[frame]->isHidden())
                 throw;
             for (const auto& [w, visible] : shown)
                 w->setVisible(visible);
@@ -715,13 +784,18 @@ void Form1::Image1_Click(int index) {
 void Form1::switchNotebook(int index) {
     if (m_state.notebookShown[0])
         m_service->updateDayMinutes();
+    if (index >= 0 && index <= 5)
+        notebookFrame(std::min(index, 4)); // built before anything is hidden
     for (int i = 0; i < 5; ++i) {
-        Frame3[i]->hide();
+        if (Frame3[i])
+            Frame3[i]->hide();
         Image3[i]->hide();
         m_state.notebookShown[i] = false;
     }
-    m_maps->Label20[0]->hide();
-    m_maps->Label20[1]->hide();
+    if (m_maps) {
+        m_maps->Label20[0]->hide();
+        m_maps->Label20[1]->hide();
+    }
     Image1[5]->hide();
     if (index < 0 || index > 5)
         return;
@@ -800,15 +874,18 @@ void Form1::Image1_MouseMove(int index) {
 
 void Form1::Picture3_MouseMove() {
     Shape1->hide();
-    Shape2->hide();
+    if (Shape2)
+        Shape2->hide();
 }
 
 void Form1::Form_MouseMove() {
-    Shape2->hide();
+    if (Shape2)
+        Shape2->hide();
 }
 
 void Form1::Frame1_MouseMove() {
-    Shape2->hide();
+    if (Shape2)
+        Shape2->hide();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

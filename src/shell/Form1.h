@@ -3,6 +3,7 @@
 #include "store/SharedState.h"
 #include "store/StartupCheck.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -92,11 +93,15 @@ public:
 
     store::SharedState& state() { return m_state; }
     service::ServiceRecordPage* servicePage() const { return m_service; }
-    review::ReviewPage* reviewPage() const { return m_review; }
-    notebook::QuoteNotebookPage* notebookPage() const { return m_notebook; }
-    maps::MapPage* mapPage() const { return m_maps; }
+    // The other four notebooks are built when first shown, or first asked for here: one notebook shows at a
+    // time, and building all of them, their grids and the fonts their boxes load made up a fifth of the start.
+    visits::ReturnVisitPage* visitsPage();
+    review::ReviewPage* reviewPage();
+    notebook::QuoteNotebookPage* notebookPage();
+    maps::MapPage* mapPage();
+    // Notebook frame i (0 … 4, Frame3(i)), built first if need be.
+    QFrame* notebookFrame(int index);
     EditHelpMenus* editHelpMenus() const { return m_editHelp; }
-    visits::ReturnVisitPage* visitsPage() const { return m_visits; }
     QString databasePath() const;
 
     platform::Panel* Frame1 = nullptr;
@@ -104,11 +109,11 @@ public:
     platform::PictureBox* Picture3 = nullptr;
     platform::PictureBox* Picture9 = nullptr;
     QLabel* Label1 = nullptr;
-    std::array<QFrame*, 5> Frame3{};
+    std::array<QFrame*, 5> Frame3{}; // null until built (see notebookFrame)
     std::array<platform::ImageBox*, 6> Image1{};
     std::array<platform::ImageBox*, 5> Image3{};
     QFrame* Shape1 = nullptr;
-    QFrame* Shape2 = nullptr; // the map buttons' highlight, in the map notebook
+    QFrame* Shape2 = nullptr; // the map buttons' highlight, in the map notebook (null until it is built)
     QMenu* a100 = nullptr;
     std::array<QAction*, 7> a10x{}; // a101 … a107
     QAction* a108 = nullptr;        // restore from a backup
@@ -124,6 +129,10 @@ protected:
 
 private:
     void buildRegions();
+    void buildNotebook(int index);
+    // The fonts of the preferences on the text areas of one notebook, once it is built.
+    void applyVisitFonts();
+    void applyQuoteFonts();
     void buildSideBar();
     void buildMenus();
     void LoadSettingsAtStart();
@@ -154,6 +163,7 @@ private:
     EditHelpMenus* m_editHelp = nullptr;
     visits::ReturnVisitPage* m_visits = nullptr;
     std::unique_ptr<prefs::OpeningMusic> m_music;
+    QDate m_startDate; // today at start: the visit form's date when its notebook is built
     bool m_unloaded = false;
     bool m_activatedOnce = false;
     bool m_leftForOwnWindow = false;

@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace store {
@@ -287,6 +288,36 @@ QVariant Database::Rows::value(int column) const {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
         return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)));
     }
+    }
+}
+
+QVariant Database::Rows::value(int column, SharedTexts& shared) const {
+    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return value(column);
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return shared.text(text, sqlite3_column_bytes(m_statement, column));
+}
+
+QVariant Database::SharedTexts::text(const char* utf8, int bytes) {
+    if (bytes > LongestShared || m_used >= MostShared)
+        return QVariant(QString::fromUtf8(utf8, bytes));
+    if (m_slots.empty())
+        m_slots.resize(Slots);
+    // FNV-1a over the bytes, then the next free or matching slot (the table is never more than half full).
+    quint32 hash = 2166136261u;
+    for (int i = 0; i < bytes; ++i)
+        hash = (hash ^ quint8(utf8[i])) * 16777619u;
+    for (quint32 at = hash;; ++at) {
+        Slot& slot = m_slots[at & (Slots - 1)];
+        if (slot.length < 0) {
+            slot.length = qint8(bytes);
+            std::memcpy(slot.bytes, utf8, size_t(bytes));
+            slot.value = QVariant(QString::fromUtf8(utf8, bytes));
+            ++m_used;
+            return slot.value;
+        }
+        if (slot.length == bytes && std::memcmp(slot.bytes, utf8, size_t(bytes)) == 0)
+            return slot.value;
     }
 }
 

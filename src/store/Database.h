@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QSqlError;
 class QSqlQuery;
@@ -46,6 +47,26 @@ public:
     // error) throws, so damage inside the file is never taken for the end of the data.
     bool next(QSqlQuery& query);
 
+    // Short texts that repeat down a column (a year, a month, a day of every row) read as one shared string
+    // each instead of a string per row: less converting at a refresh, and far less memory for a column kept
+    // for every row. A column of many different texts stops being shared once it has shown enough of them.
+    class SharedTexts {
+    public:
+        QVariant text(const char* utf8, int bytes);
+
+    private:
+        static constexpr int LongestShared = 22;
+        static constexpr int Slots = 1024; // a power of two
+        static constexpr int MostShared = Slots / 2;
+        struct Slot {
+            qint8 length = -1; // -1: free
+            char bytes[LongestShared];
+            QVariant value;
+        };
+        std::vector<Slot> m_slots;
+        int m_used = 0;
+    };
+
     // Rows read straight from SQLite, for reads of many rows (every ID of a table, a column of every row, a
     // list): the values are what the driver would give (whole numbers as qlonglong, reals as double, text as
     // QString, blobs as QByteArray, null as an invalid QVariant), without its per-row copies and its
@@ -61,6 +82,8 @@ public:
         // A result column's name as the driver gives it (double quotes removed).
         QString columnName(int column) const;
         QVariant value(int column) const;
+        // The same, a short text given as the one copy held in shared (see SharedTexts).
+        QVariant value(int column, SharedTexts& shared) const;
         qlonglong integer(int column) const;
 
     private:

@@ -118,9 +118,10 @@ std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const 
             set->m_columnCells.resize(size_t(set->names.size()));
             set->m_columnRead.assign(size_t(set->names.size()), 0);
         }
+        std::vector<Database::SharedTexts> shared(set->m_columnCells.size());
         while (rows.next())
             for (size_t c = 0; c < set->m_columnCells.size(); ++c)
-                set->m_columnCells[c].push_back(rows.value(int(c)));
+                set->m_columnCells[c].push_back(rows.value(int(c), shared[c]));
         std::fill(set->m_columnRead.begin(), set->m_columnRead.end(), 1);
     }
     set->m_loadedRows =
@@ -150,6 +151,7 @@ void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
     // The loaded slots are in ID order, as the query: one pass matches them. Rows deleted from the file since
     // keep null values; rows added to it since are not ours.
     const std::vector<QVariant>& ids = m_columnCells[idColumn];
+    std::vector<Database::SharedTexts> shared(missing.size());
     int slot = 0;
     while (slot < m_loadedRows && rows.next()) {
         const qlonglong id = rows.integer(0);
@@ -158,7 +160,7 @@ void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
         if (slot == m_loadedRows || idOf(ids[slot]) != id)
             continue;
         for (size_t k = 0; k < missing.size(); ++k)
-            m_columnCells[missing[k]][slot] = rows.value(int(k) + 1);
+            m_columnCells[missing[k]][slot] = rows.value(int(k) + 1, shared[k]);
         ++slot;
     }
     for (int c : missing)

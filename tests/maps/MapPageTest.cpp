@@ -518,6 +518,7 @@ private slots:
 
     void everyMapControlCarriesItsName() {
         Maps m;
+        m.page(); // built when first asked for
         for (const char* name : {"Frame3(4)", "Picture8", "HScroll1", "VScroll2", "List9", "Image2(0)", "Image2(1)",
                                  "Label20(0)", "Label20(1)", "Image6(0)", "Image6(1)", "Shape2"})
             QVERIFY2(m.s.form.findChildren<QWidget*>(QString::fromLatin1(name)).size() == 1, name);

@@ -89,6 +89,7 @@ private slots:
             names << QStringLiteral("Option2(%1)").arg(i);
         for (int j = 1; j <= 4; ++j)
             names << QStringLiteral("Text18(%1)").arg(j);
+        form.notebookPage(); // built when first asked for
         for (const QString& name : names)
             QVERIFY2(form.findChildren<QWidget*>(name).size() == 1, qPrintable(name));
     }

@@ -92,6 +92,7 @@ private slots:
         for (const auto& [name, count] : editors)
             for (int j = 1; j <= count; ++j)
                 names << QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(j);
+        form.reviewPage(); // built when first asked for
         for (const QString& name : names)
             QVERIFY2(form.findChildren<QWidget*>(name).size() == 1, qPrintable(name));
     }

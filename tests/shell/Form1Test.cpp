@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "Probe.h"
 #include "TestSupport.h"
+#include "platform/Clock.h"
 #include "platform/ImageBox.h"
 #include "platform/MultiLineText.h"
 #include "platform/PictureBox.h"
@@ -17,6 +18,8 @@
 #include "store/CreateDataBase.h"
 #include "store/DirectUse.h"
 #include "store/RecordSource.h"
+#include "store/SharedState.h"
+#include "visits/ReturnVisitPage.h"
 
 #include "platform/ListBox.h"
 #include <QAction>
@@ -350,10 +353,38 @@ private slots:
         QWidget* client = s.form.centralWidget();
         QWidget* bottom = s.form.findChild<QWidget*>(QStringLiteral("Frame2"));
         for (int i = 0; i < 4; ++i) {
-            const QRect frame = s.form.findChild<QWidget*>(QStringLiteral("Frame3(%1)").arg(i))->geometry();
+            const QRect frame = s.form.notebookFrame(i)->geometry();
             QVERIFY2(client->rect().contains(frame), qPrintable(QString::number(i)));
             QVERIFY(frame.bottom() < bottom->geometry().top());
         }
+    }
+
+    // Only the service record is built at start. A notebook built when first shown is the one the start would
+    // have built: the fonts of the preferences (also ones confirmed before it existed), the visit date of the
+    // start (past midnight too), and its place under the bottom strip.
+    void aNotebookBuiltWhenFirstShownIsAsAtStart() {
+        Started s;
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        for (int i = 1; i < 5; ++i)
+            QVERIFY(!s.form.findChild<QWidget*>(QStringLiteral("Frame3(%1)").arg(i)));
+        store::Preferences& prefs = s.form.state().prefs;
+        prefs.fonts[store::VisitLogFont].values[1] = QStringLiteral("21");
+        prefs.fonts[store::QuoteFont].values[1] = QStringLiteral("19");
+        s.form.applyFonts();
+        platform::setToday(QDate(2004, 9, 16));
+        s.form.Image1_Click(1);
+        QWidget* visits = s.form.findChild<QWidget*>(QStringLiteral("Frame3(1)"));
+        QVERIFY(visits && visits->isVisible());
+        QCOMPARE(s.form.findChild<QWidget*>(QStringLiteral("Text13"))->font().pointSize(), 21);
+        QCOMPARE(s.form.visitsPage()->pickerDate(), QDate(2004, 9, 15));
+        s.form.Image1_Click(3);
+        QVERIFY(!visits->isVisible());
+        QCOMPARE(s.form.findChild<QWidget*>(QStringLiteral("Text6"))->font().pointSize(), 19);
+        QWidget* client = s.form.centralWidget();
+        const QObjectList order = client->children();
+        QVERIFY(order.indexOf(s.form.findChild<QWidget*>(QStringLiteral("Frame3(3)"))) <
+                order.indexOf(s.form.findChild<QWidget*>(QStringLiteral("Frame2"))));
+        platform::setToday(QDate(2004, 9, 15));
     }
 
     // A click beside the day numbers selects nothing: the day, its row and what is typed next stay together.
@@ -512,7 +543,7 @@ private slots:
         for (int index : {1, 2, 3, 0}) {
             s.form.Image1_Click(index);
             for (int i = 0; i < 5; ++i) {
-                QCOMPARE(s.form.Frame3[i]->isVisible(), i == index);
+                QCOMPARE(s.form.Frame3[i] && s.form.Frame3[i]->isVisible(), i == index); // null: never built
                 QCOMPARE(s.form.Image3[i]->isVisible(), i == index);
                 QCOMPARE(s.form.state().notebookShown[i], i == index);
             }
@@ -688,6 +719,8 @@ private slots:
             names << QStringLiteral("Label5(%1)").arg(i);
         names << "Label20(0)"
               << "Label20(1)";
+        for (int i = 0; i < 5; ++i)
+            form.notebookFrame(i); // the notebooks not shown at start are built when first asked for
         for (const QString& name : names) {
             const QList<QObject*> found = form.findChildren<QObject*>(name);
             QVERIFY2(found.size() == 1 || (name == "Form1" && form.objectName() == name), qPrintable(name));

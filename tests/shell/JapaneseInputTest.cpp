@@ -31,6 +31,8 @@ private slots:
     void committedTextReachesEveryBox() {
         Started s;
         QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        for (int i = 1; i < 5; ++i)
+            s.form.notebookFrame(i); // every notebook's boxes, also those not shown yet
         QList<QWidget*> boxes;
         for (QLineEdit* line : s.form.findChildren<QLineEdit*>())
             if (!line->isReadOnly() && !qobject_cast<QComboBox*>(line->parentWidget()))

@@ -531,6 +531,7 @@ private slots:
                           "List8(0)",  "List8(1)",   "Frame7",     "Picture6"};
         for (int i = 0; i < 4; ++i)
             names << QStringLiteral("Label18(%1)").arg(i);
+        form.visitsPage(); // built when first asked for
         for (const QString& name : names)
             QVERIFY2(form.findChildren<QObject*>(name).size() == 1, qPrintable(name));
         QCOMPARE(form.visitsPage()->Picture5->size(), QSize(platform::px(3495), platform::px(3210)));
