@@ -73,13 +73,41 @@ int RowSet::column(const QString& name) const {
     return -1;
 }
 
+namespace {
+
+// The row sets read lately, so that a second source on the same rows (the day entry and the review both read
+// the whole service record at start) copies them instead of reading them again. Only a set still in use is
+// found here, and its connection is then alive too, so comparing connections by address is safe.
+std::vector<std::weak_ptr<const RowSet>>& recentSets() {
+    static std::vector<std::weak_ptr<const RowSet>> sets;
+    return sets;
+}
+
+} // namespace
+
 std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const QVariantList& parameters) {
+    // Asked before reading: a commit in between makes the rows newer than their generation, never older.
+    const quint64 generation = db.generation();
+    auto& recent = recentSets();
+    std::erase_if(recent, [](const std::weak_ptr<const RowSet>& set) { return set.expired(); });
+    for (const std::weak_ptr<const RowSet>& weak : recent)
+        if (const std::shared_ptr<const RowSet> other = weak.lock();
+            other->m_db == &db && other->generation == generation && other->source == source &&
+            other->parameters == parameters) {
+            // The same rows at the same write generation: what the file holds, as the other source keeps it.
+            auto copy = std::make_shared<RowSet>(*other);
+            copy->m_singleRowReads = 0;
+            recent.push_back(copy);
+            return copy;
+        }
+
     const SourceShape shape = shapeOf(source);
     auto set = std::make_shared<RowSet>();
     set->source = source;
     set->parameters = parameters;
-    // Asked before reading: a commit in between makes the rows newer than their generation, never older.
-    set->generation = db.generation();
+    set->generation = generation;
+    set->m_db = &db;
+    recent.push_back(set);
 
     const auto takeColumns = [&](const Database::Rows& rows) {
         for (int i = 0; i < rows.columnCount(); ++i) {

@@ -79,6 +79,7 @@ public:
     int slotOf(int row) const { return m_slots[row]; }
 
 private:
+    const Database* m_db = nullptr; // the connection read from, only ever compared
     // Rows are numbered by slot: the rows read at load take slots 0 .. n-1 in ID order, added rows the next
     // ones; m_slots gives the slot of each row position, so deleting a row moves only integers.
     std::vector<int> m_slots;

@@ -228,6 +228,34 @@ private slots:
         QCOMPARE(days, (QStringList{"16", "17", "18", "19"}));
     }
 
+    // Two sources on one table read at the same moment share the reading, yet each keeps rows of its own, and
+    // neither is handed rows older than the file.
+    void twoSourcesOnOneTableKeepRowsOfTheirOwn() {
+        StoreFixture db;
+        for (int day = 1; day <= 3; ++day)
+            db.addDay(2005, 1, day, day * 10);
+        auto a = db.open(store::ServiceTable, {}, QStringLiteral("Data1"));
+        auto b = db.open(store::ServiceTable, {}, QStringLiteral("Data2"));
+        a->FindFirst({{QStringLiteral("日"), "2"}});
+        b->FindFirst({{QStringLiteral("日"), "3"}});
+        QCOMPARE(a->field(QStringLiteral("時間")).toInt(), 20);
+        QCOMPARE(b->field(QStringLiteral("時間")).toInt(), 30);
+        a->Delete(); // the file's own row of its first day is there too: four rows in all
+        QCOMPARE(a->RecordCount(), 3);
+        QCOMPARE(b->RecordCount(), 4);
+        b->Refresh();
+        QCOMPARE(b->RecordCount(), 3);
+
+        Probe(db.path).exec("INSERT INTO 奉仕の記録 (年, 月, 日, 時間) VALUES ('2005', '1', '9', 90)");
+        a->Refresh();
+        b->Refresh();
+        for (store::RecordSource* s : {a.get(), b.get()}) {
+            QCOMPARE(s->RecordCount(), 4);
+            s->FindFirst({{QStringLiteral("日"), "9"}});
+            QCOMPARE(s->field(QStringLiteral("時間")).toInt(), 90);
+        }
+    }
+
     // A process killed while saving leaves a whole file holding every row it had committed.
     void killedWriterLeavesAWholeFile_data() {
         QTest::addColumn<int>("commits");
