@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "store/Schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -91,21 +92,19 @@ bool writeWholeMap(const QString& path, const QSize& size) {
 }
 
 StartFigures measureStart(const QString& program, const QStringList& arguments) {
+    // Through the small launcher beside the benchmarks (wholeprocess.cpp): started straight from this large
+    // process, a program would be charged this process's memory as its peak.
     QProcess child;
-    child.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-v"), program} + arguments);
+    child.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wholeprocess")),
+                QStringList{program} + arguments);
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         return {};
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
     StartFigures figures;
-    double seconds = 0;
-    for (const QByteArray& raw : child.readAllStandardError().split('\n')) {
-        const QByteArray line = raw.trimmed();
-        const QByteArray value = line.mid(line.lastIndexOf(':') + 1).trimmed();
-        if (line.startsWith("User time (seconds):") || line.startsWith("System time (seconds):"))
-            seconds += value.toDouble();
-        else if (line.startsWith("Maximum resident set size (kbytes):"))
-            figures.peakKilobytes = value.toLong();
-    }
-    figures.cpuMs = seconds * 1000;
+    if (words.size() != 2)
+        return figures;
+    figures.cpuMs = words[0].toDouble() / 1000;
+    figures.peakKilobytes = words[1].toLong();
     figures.ok = figures.peakKilobytes > 0;
     return figures;
 }

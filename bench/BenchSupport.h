@@ -24,7 +24,8 @@ QString copyDatabase(const QString& folder, const QTemporaryDir& dir);
 // Writes a whole map of the given size as a scan of a paper map looks to the decoder (grain and all).
 bool writeWholeMap(const QString& path, const QSize& size);
 
-// CPU time (user and system) and peak resident memory of one whole process, as /usr/bin/time -v reports them.
+// CPU time (user and system) and peak resident memory of one whole process, as /usr/bin/time -v reports them
+// (the same resource usage, without rounding CPU time to hundredths of a second).
 struct StartFigures {
     bool ok = false;
     double cpuMs = 0;

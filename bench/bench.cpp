@@ -191,16 +191,15 @@ int main(int argc, char** argv) {
         store::selectRows(folder.filePath(store::DatabaseFileName), QStringLiteral("SELECT count(*) FROM 奉仕の記録"));
     std::printf("database: %lld service rows\n", rows.empty() ? 0LL : rows[0].value(0).toLongLong());
     std::printf("start-up to window shown   %8.2f ms   (peak memory %.1f MB)\n", median(starts), peak / 1024.0);
-    // /usr/bin/time gives CPU time in hundredths of a second: the mean of the nine runs says more than their median.
-    std::printf("start-up, whole process    %8.1f ms CPU (median %.0f), %6.1f MB peak\n", mean(programCpu),
-                median(programCpu), median(programPeak));
-    std::printf("bare Qt window, Japanese   %8.1f ms CPU (median %.0f), %6.1f MB peak\n", mean(bareCpu),
-                median(bareCpu), median(barePeak));
-    std::printf("start-up / bare window     %8.2f x CPU (mean), %6.2f x peak memory (median)\n",
-                mean(programCpu) / mean(bareCpu), median(programPeak) / median(barePeak));
+    std::printf("start-up, whole process    %8.1f ms CPU (mean %.1f), %6.1f MB peak\n", median(programCpu),
+                mean(programCpu), median(programPeak));
+    std::printf("bare Qt window, Japanese   %8.1f ms CPU (mean %.1f), %6.1f MB peak\n", median(bareCpu), mean(bareCpu),
+                median(barePeak));
+    std::printf("start-up / bare window     %8.2f x CPU, %6.2f x peak memory (medians)\n",
+                median(programCpu) / median(bareCpu), median(programPeak) / median(barePeak));
     if (!mapCpu.empty())
         std::printf("with an 8000x6000 map      %8.1f ms CPU, %6.1f MB peak (%.2f x the start without it)\n",
-                    mean(mapCpu), median(mapPeak), median(mapPeak) / median(programPeak));
+                    median(mapCpu), median(mapPeak), median(mapPeak) / median(programPeak));
     std::printf("day click, stored days     %8.3f ms\n", dayClick);
     std::printf("day click, new days        %8.3f ms\n", newDayClick);
     std::printf("month change               %8.3f ms\n", monthChange);
