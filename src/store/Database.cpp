@@ -2,6 +2,7 @@
 
 #include "store/StoreError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -212,11 +213,35 @@ Database::Rows::~Rows() {
     }
 }
 
+namespace {
+
+// Null as Qt's driver binds it: also a null string, byte array, date or time inside a variant.
+bool boundAsNull(const QVariant& v) {
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void Database::Rows::bind(const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& v = values[i];
         int rc = SQLITE_OK;
-        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        switch (boundAsNull(v) ? QMetaType::UnknownType : v.typeId()) {
         case QMetaType::UnknownType:
             rc = sqlite3_bind_null(m_statement, i + 1);
             break;

@@ -398,6 +398,10 @@ private slots:
         store::Database::setBusyTimeout(5000);
         same(store::selectRows(db.path, sql, {1}));
         QCOMPARE(store::selectRows(db.path, sql, {"'1' OR 1=1"}).size(), size_t(0));
+        // A null string is bound as null, as the driver binds it: it equals nothing, not the empty text.
+        const QString nullEquals = QStringLiteral("SELECT count(*) FROM t WHERE b = ?");
+        QCOMPARE(store::selectRows(db.path, nullEquals, {QString()})[0][0], probe.value(nullEquals, {QString()}));
+        QCOMPARE(store::selectRows(db.path, nullEquals, {QString("")})[0][0].toInt(), 1);
     }
 
     // Damage inside the file is never taken for the end of the data, and a damaged file is not written to.
