@@ -156,7 +156,7 @@ private slots:
         QVERIFY(QFileInfo(folder + QStringLiteral("/reravi")).isExecutable());
         QVERIFY(QFileInfo(link).isSymLink());
         // The plugins loaded when first needed lie beside the program.
-        for (const char* plugin : {"libreravi_fluidsynth.so", "libreravi_charts.so"})
+        for (const char* plugin : {"libreravi_fluidsynth.so", "libreravi_charts.so", "libreravi_xlsxwriter.so"})
             QVERIFY2(QFile::exists(folder + QStringLiteral("/") + QLatin1String(plugin)), plugin);
         QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(folder + QStringLiteral("/reravi")).absoluteFilePath());
         QCOMPARE(linkText(link), QStringLiteral("../share/reravi/reravi")); // so the prefix may move
@@ -275,8 +275,8 @@ private slots:
             files << line.section(QLatin1Char(' '), -1);
         for (const char* file :
              {"./usr/bin/reravi", "./usr/lib/reravi/libreravi_fluidsynth.so", "./usr/lib/reravi/libreravi_charts.so",
-              "./usr/share/applications/reravi.desktop", "./usr/share/icons/hicolor/256x256/apps/reravi.png",
-              "./usr/share/icons/hicolor/64x64/apps/reravi.png",
+              "./usr/lib/reravi/libreravi_xlsxwriter.so", "./usr/share/applications/reravi.desktop",
+              "./usr/share/icons/hicolor/256x256/apps/reravi.png", "./usr/share/icons/hicolor/64x64/apps/reravi.png",
               "./usr/share/metainfo/io.github.reravi.reravi.metainfo.xml"})
             QVERIFY2(files.contains(QLatin1String(file)), qPrintable(contents.output));
         for (const QString& file : files)
