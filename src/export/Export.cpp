@@ -267,11 +267,8 @@ ExportError workbookError(const WorkbookStatus& status, const QString& path) {
 // it cannot be loaded.
 WorkbookWriter& workbookWriter() {
     QString trouble;
-    if (auto* writer =
-            qobject_cast<WorkbookWriter*>(platform::loadPlugin(QStringLiteral("reravi_xlsxwriter"), &trouble)))
+    if (auto* writer = platform::loadPluginAs<WorkbookWriter>(QStringLiteral("reravi_xlsxwriter"), &trouble))
         return *writer;
-    if (trouble.isEmpty())
-        trouble = QStringLiteral("部品 'libreravi_xlsxwriter.so' が別の版のものである");
     throw ExportError(LibraryNotLoaded, QStringLiteral("ワークブックを書き出す%1ため、ワークブックを出力できません。"
                                                        "プログラムを入れ直してください。")
                                             .arg(trouble));

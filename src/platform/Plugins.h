@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
-
-class QObject;
 
 namespace platform {
 
@@ -13,5 +12,15 @@ namespace platform {
 // 'libreravi_charts.so' が見つからない", or "を読み込めない" with the loader's words (they name a library the
 // plugin needs that is missing).
 QObject* loadPlugin(const QString& name, QString* trouble = nullptr);
+
+// The plugin's root object as the interface it gives (one declared with Q_DECLARE_INTERFACE); nullptr, with
+// trouble set as loadPlugin sets it, also when the file is a plugin of another version that does not give it.
+template <typename Interface> Interface* loadPluginAs(const QString& name, QString* trouble = nullptr) {
+    QObject* root = loadPlugin(name, trouble);
+    auto* given = qobject_cast<Interface*>(root);
+    if (root && !given && trouble)
+        *trouble = QStringLiteral("部品 'lib%1.so' が別の版のものである").arg(name);
+    return given;
+}
 
 } // namespace platform
