@@ -9,8 +9,8 @@ namespace platform {
 // and keeps it loaded; its root object, or nullptr when it cannot be found or loaded. The parts that bring large
 // libraries with them (the tune's synthesiser, the chart, the workbook writer) are plugins, so that start-up loads
 // none of those. When it gives nullptr and trouble is given, trouble says why in words for a message: "部品
-// 'libreravi_charts.so' が見つからない", or "を読み込めない" with the loader's words (they name a library the
-// plugin needs that is missing).
+// 'libreravi_charts.so' が見つからない", or "を読み込めない" with the loader's words (such as the name of a library
+// the plugin needs that is missing).
 QObject* loadPlugin(const QString& name, QString* trouble = nullptr);
 
 // The plugin's root object as the interface it gives (one declared with Q_DECLARE_INTERFACE); nullptr, with
