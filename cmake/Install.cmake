@@ -46,15 +46,17 @@ install(TARGETS reravi RUNTIME DESTINATION ${reravi_program_folder} COMPONENT pr
 install(PROGRAMS ${PROJECT_BINARY_DIR}/install/bin/reravi DESTINATION ${CMAKE_INSTALL_BINDIR}
     COMPONENT program ${reravi_user_layout})
 
-# The plugins loaded when first needed (the tune's synthesiser, the pace chart): beside the executable in the
-# program folder, and in lib/reravi for the system-wide program, which looks there from its bin folder.
-install(TARGETS reravi_fluidsynth reravi_charts LIBRARY DESTINATION ${reravi_program_folder}
+# The plugins loaded when first needed (the tune's synthesiser, the pace chart, the workbook writer, printing):
+# beside the executable in the program folder, and in lib/reravi for the system-wide program, which looks there
+# from its bin folder.
+set(reravi_plugins reravi_fluidsynth reravi_charts reravi_xlsxwriter reravi_print)
+install(TARGETS ${reravi_plugins} LIBRARY DESTINATION ${reravi_program_folder}
     COMPONENT program ${reravi_user_layout})
 
 # The system-wide layout.
 install(TARGETS ${reravi_system_program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     COMPONENT system ${reravi_system_layout})
-install(TARGETS reravi_fluidsynth reravi_charts LIBRARY DESTINATION lib/reravi
+install(TARGETS ${reravi_plugins} LIBRARY DESTINATION lib/reravi
     COMPONENT system ${reravi_system_layout})
 
 # The menu entry is written when it is installed, for the prefix installed into (a package build installs

@@ -19,8 +19,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The shared libraries the program links give most of Depends (dpkg-shlibdeps). What it loads or reads by
-# name is added: Qt's SQLite driver, a General MIDI soundfont for the opening tune and Japanese fonts.
+# The shared libraries the program and its plugins link give most of Depends (dpkg-shlibdeps). What it loads or
+# reads by name is added: Qt's SQLite driver, a General MIDI soundfont for the opening tune and Japanese fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6sql6-sqlite, timgm6mb-soundfont | fluid-soundfont-gm, fonts-noto-cjk | fonts-ipafont-gothic")

@@ -1,6 +1,8 @@
 #include "export/Export.h"
 
 #include "export/Csv.h"
+#include "export/WorkbookWriter.h"
+#include "platform/Plugins.h"
 #include "platform/ProgramFolder.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
@@ -20,14 +22,19 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
-#include <xlsxwriter.h>
 
 namespace exporting {
 
 namespace {
 
-// The numbers the classic runtime gives file troubles.
-enum FileErrorNumber { DiskFull = 61, PermissionDenied = 70, FileAccess = 75, PathNotFound = 76 };
+// The numbers the classic runtime gives file troubles, and a library that cannot be loaded.
+enum FileErrorNumber {
+    LibraryNotLoaded = 48,
+    DiskFull = 61,
+    PermissionDenied = 70,
+    FileAccess = 75,
+    PathNotFound = 76
+};
 
 // What stopped a write, in the terms the user can act on.
 enum class Trouble {
@@ -248,12 +255,23 @@ bool appendCellText(QByteArray& texts, std::string_view utf8) {
 
 // A failure of the workbook library, told by its cause: the errno of the failing call when the library left one,
 // otherwise the state of the folder; the library's own words only when neither names a cause.
-ExportError workbookError(lxw_error error, int savedErrno, const QString& path) {
+ExportError workbookError(const WorkbookStatus& status, const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (error == LXW_ERROR_MEMORY_MALLOC_FAILED)
+    if (status.kind == WorkbookStatus::OutOfMemory)
         return ExportError(7, QStringLiteral("メモリーが足りないため、ワークブック '%1' を書き出せません。")
                                   .arg(QDir::toNativeSeparators(path)));
-    return writeError(path, folder, savedErrno, QString::fromUtf8(lxw_strerror(error)));
+    return writeError(path, folder, status.savedErrno, status.detail);
+}
+
+// The workbook plugin, loaded the first time a workbook is written. Throws ExportError, naming the cause, when
+// it cannot be loaded.
+WorkbookWriter& workbookWriter() {
+    QString trouble;
+    if (auto* writer = platform::loadPluginAs<WorkbookWriter>(QStringLiteral("reravi_xlsxwriter"), &trouble))
+        return *writer;
+    throw ExportError(LibraryNotLoaded, QStringLiteral("ワークブックを書き出す%1ため、ワークブックを出力できません。"
+                                                       "プログラムを入れ直してください。")
+                                            .arg(trouble));
 }
 
 } // namespace
@@ -324,6 +342,7 @@ void ExportTable(const QString& csvFolder, const QString& fileName, const QStrin
 }
 
 Workbook::Workbook(const QString& path) : m_path(path) {
+    WorkbookWriter& writer = workbookWriter();
     const QString folder = QFileInfo(path).absolutePath();
     if (const Trouble protection = protectionOf(path); protection != Trouble::Unknown)
         throw troubleError(protection, path, folder, QString());
@@ -337,17 +356,10 @@ Workbook::Workbook(const QString& path) : m_path(path) {
     // The temporary name is private to us; the workbook itself is as readable as any file the user saves.
     QFile::setPermissions(m_temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                            QFileDevice::ReadOther);
-    // The cells are kept in memory until the workbook is written, so equal texts (years, months, names) are
-    // stored once in the shared strings: less to compress than text kept in each cell, and compressing is most
-    // of the time a workbook takes.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
     // The library writes each part to a temporary file before it zips it, and does not look whether those
     // writes succeed: a full temporary folder would give a damaged workbook without a word. Beside the workbook,
     // every byte goes to the disk the user chose, where a full disk also stops the zip, which is checked.
-    m_temporaryFolder = QFile::encodeName(folder);
-    options.tmpdir = m_temporaryFolder.data();
-    m_book = workbook_new_opt(QFile::encodeName(m_temporary).constData(), &options);
+    m_book = writer.create(QFile::encodeName(m_temporary), QFile::encodeName(folder));
     if (!m_book) {
         QFile::remove(m_temporary);
         throw ExportError(FileAccess,
@@ -360,10 +372,7 @@ Workbook::~Workbook() {
 }
 
 void Workbook::abandon() {
-    if (m_book) {
-        lxw_workbook_free(m_book);
-        m_book = nullptr;
-    }
+    m_book.reset();
     if (!m_temporary.isEmpty()) {
         QFile::remove(m_temporary);
         m_temporary.clear();
@@ -413,28 +422,26 @@ void Workbook::ExportTable(const QString& sheetName, const QString& sourceTable,
         throw readError(e, sourceTable, sourcePath);
     }
 
-    lxw_worksheet* sheet = workbook_add_worksheet(m_book, sheetName.toUtf8().constData());
-    if (!sheet)
+    if (!m_book->addSheet(sheetName.toUtf8()).done())
         throw ExportError(FileAccess, QStringLiteral("シート '%1' を追加できません。").arg(sheetName));
     ++m_sheets;
     m_cutCells += cut;
-    const auto check = [&](lxw_error error) {
-        if (error != LXW_NO_ERROR)
-            throw ExportError(FileAccess, QStringLiteral("シート '%1' に書き込めません（%2）。")
-                                              .arg(sheetName, QString::fromUtf8(lxw_strerror(error))));
+    const auto check = [&](const WorkbookStatus& status) {
+        if (!status.done())
+            throw ExportError(FileAccess,
+                              QStringLiteral("シート '%1' に書き込めません（%2）。").arg(sheetName, status.detail));
     };
     for (int column = 0; column < count; ++column)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(column),
-                                     table.fields[size_t(column)].name.toUtf8().constData(), nullptr));
+        check(m_book->writeText(0, std::uint16_t(column), table.fields[size_t(column)].name.toUtf8().constData()));
     const size_t rows = count == 0 ? 0 : cells.size() / size_t(count);
     for (size_t row = 0; row < rows; ++row) {
         for (int column = 0; column < count; ++column) {
             const Cell& cell = cells[row * size_t(count) + size_t(column)];
-            const lxw_row_t at = lxw_row_t(row + 1);
+            const auto at = std::uint32_t(row + 1);
             if (cell.kind == store::StreamedValue::Text)
-                check(worksheet_write_string(sheet, at, lxw_col_t(column), texts.constData() + cell.offset, nullptr));
+                check(m_book->writeText(at, std::uint16_t(column), texts.constData() + cell.offset));
             else if (cell.kind != store::StreamedValue::Null)
-                check(worksheet_write_number(sheet, at, lxw_col_t(column), cell.number, nullptr));
+                check(m_book->writeNumber(at, std::uint16_t(column), cell.number));
         }
     }
 }
@@ -443,13 +450,11 @@ void Workbook::save() {
     if (!m_book)
         throw ExportError(FileAccess, QStringLiteral("ワークブックは閉じられています。"));
     const QString folder = QFileInfo(m_path).absolutePath();
-    errno = 0;
-    const lxw_error error = workbook_close(m_book); // frees the workbook whatever the outcome
-    const int closeErrno = errno;
-    m_book = nullptr;
-    if (error != LXW_NO_ERROR) {
+    const WorkbookStatus closed = m_book->close();
+    m_book.reset();
+    if (!closed.done()) {
         // Told while the half-written file still holds its room, so a full disk still shows full.
-        const ExportError told = workbookError(error, closeErrno, m_path);
+        const ExportError told = workbookError(closed, m_path);
         abandon();
         throw told;
     }

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <stdexcept>
-
-struct lxw_workbook;
 
 // The export of the five tables of the database file: as five CSV text files in a folder VovUdid, or as one
 // workbook VovUdid.xls (Office Open XML, the name the program has always used) with a sheet per table. The rows
 // are read through a read-only connection of their own while the main window keeps the file open. Every file is
 // written whole under a temporary name and renamed into place: a failed export leaves the old file.
 namespace exporting {
+
+class WorkbookFile;
 
 enum class Format { Csv, Workbook };
 // "Excel形式" exactly chooses the workbook; any other text CSV.
@@ -52,10 +52,12 @@ void ExportTable(const QString& csvFolder, const QString& fileName, const QStrin
                  const QString& sourcePath);
 
 // A workbook written beside its place under a temporary name: sheets are added table by table, and save()
-// renames it over the old workbook. One that is never saved leaves no trace and the old workbook as it was.
+// renames it over the old workbook. One that is never saved leaves no trace and the old workbook as it was. The
+// workbook plugin (libreravi_xlsxwriter.so) writes the file; it is loaded by the first workbook.
 class Workbook {
 public:
-    // Throws ExportError when nothing can be written in the workbook's folder, or the old workbook is read-only.
+    // Throws ExportError, before anything is written, when the workbook plugin cannot be loaded; and when nothing
+    // can be written in the workbook's folder, or the old workbook is read-only.
     explicit Workbook(const QString& path);
     ~Workbook();
     Workbook(const Workbook&) = delete;
@@ -77,8 +79,7 @@ private:
 
     QString m_path;
     QString m_temporary;
-    QByteArray m_temporaryFolder;
-    lxw_workbook* m_book = nullptr;
+    std::unique_ptr<WorkbookFile> m_book;
     int m_sheets = 0;
     QStringList m_cutCells;
 };

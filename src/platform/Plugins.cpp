@@ -8,10 +8,15 @@
 
 namespace platform {
 
-QObject* loadPlugin(const QString& name) {
-    static QHash<QString, QObject*> loaded;
-    if (const auto it = loaded.constFind(name); it != loaded.constEnd())
-        return it.value();
+namespace {
+
+// A plugin's root object, or why there is none.
+struct Loaded {
+    QObject* root = nullptr;
+    QString trouble;
+};
+
+Loaded load(const QString& name) {
     const QString file = QStringLiteral("lib%1.so").arg(name);
     // Beside the executable (the program folder, built or installed), or in lib/reravi beside the bin folder
     // of a system-wide install; the test and benchmark programs of a build find them in the build's own folder.
@@ -20,17 +25,29 @@ QObject* loadPlugin(const QString& name) {
 #ifdef RERAVI_PLUGIN_DIR
     folders << QStringLiteral(RERAVI_PLUGIN_DIR);
 #endif
-    QObject* root = nullptr;
+    Loaded loaded{nullptr, QStringLiteral("部品 '%1' が見つからない").arg(file)};
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(file);
         if (!QFileInfo::exists(path))
             continue;
         QPluginLoader loader(path);
-        if ((root = loader.instance()))
-            break;
+        if ((loaded.root = loader.instance()))
+            return loaded;
+        loaded.trouble = QStringLiteral("部品 '%1' を読み込めない（%2）").arg(file, loader.errorString());
     }
-    loaded.insert(name, root);
-    return root;
+    return loaded;
+}
+
+} // namespace
+
+QObject* loadPlugin(const QString& name, QString* trouble) {
+    static QHash<QString, Loaded> plugins;
+    auto it = plugins.constFind(name);
+    if (it == plugins.constEnd())
+        it = plugins.insert(name, load(name));
+    if (!it->root && trouble)
+        *trouble = it->trouble;
+    return it->root;
 }
 
 } // namespace platform

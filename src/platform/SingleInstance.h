@@ -4,15 +4,16 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 namespace platform {
 
 // Keeps a second copy of the program from running on the same program folder. The guard is a lock file held
 // in the folder (the kernel lets go of it when a copy ends, also by a crash), so two copies started at the
-// same instant, or by two users of one folder, cannot both pass. A local socket, named after the user's id in
-// the user's private runtime folder, serves only to bring the running copy to the front.
+// same instant, or by two users of one folder, cannot both pass. A Unix socket, named after the user's id in
+// the user's private runtime folder, serves only to bring the running copy to the front: a later copy calls it,
+// and the running copy takes the call as the request.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +25,8 @@ public:
     // made (read-only) does not stop the program: the database checks tell the user what is wrong.
     bool acquire();
 
-    // The lock file in a folder, and the socket a copy running on that folder listens on.
+    // The lock file in a folder, and the socket a copy running on that folder listens on (empty when the user
+    // has no private folder to keep it in).
     static QString lockFileFor(const QString& folder);
     static QString serverNameFor(const QString& folder);
 
@@ -33,12 +35,14 @@ signals:
 
 private:
     void listen();
+    void answerCopies();
     bool askRunningCopy();
 
     QString m_folder;
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier* m_notifier = nullptr;
 };
 
 } // namespace platform

@@ -17,7 +17,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -132,22 +131,19 @@ void MonthReport::CopyButton_Click() {
 }
 
 void MonthReport::PrintButton_Click() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A5));
-    printer.setFullPage(true); // the card is laid out from the paper's corner
-    printer.setDocName(reportHeading(m_figures.year, m_figures.month));
-    if (!platform::choosePrinter(this, printer))
-        return;
-    QPainter painter;
-    bool printed = painter.begin(&printer);
-    if (printed) {
-        paintCard(painter, QPointF(0, 0), printer.resolution() / 25.4, m_figures);
-        printed = painter.end() && printer.printerState() != QPrinter::Error;
-    }
-    if (!printed)
+    const platform::PrintJob card{
+        reportHeading(m_figures.year, m_figures.month), QPageSize(QPageSize::A5),
+        [this](QPainter& painter, double dotsPerMm) { paintCard(painter, QPointF(0, 0), dotsPerMm, m_figures); }};
+    QString trouble;
+    const platform::PrintOutcome outcome = platform::printThroughDialog(this, card, &trouble);
+    if (outcome == platform::PrintOutcome::Failed)
         platform::MsgBox(QStringLiteral("奉仕報告を印刷できませんでした。\r\nプリンターの状態や、ファイルへの印刷なら"
                                         "保存先のフォルダーを確かめてください・・・"),
                          platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
+    else if (outcome == platform::PrintOutcome::Unavailable)
+        platform::MsgBox(
+            QStringLiteral("印刷する%1ため、奉仕報告を印刷できません。プログラムを入れ直してください。").arg(trouble),
+            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
 }
 
 void MonthReport::PdfButton_Click() {

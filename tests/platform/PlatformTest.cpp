@@ -7,17 +7,56 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
-#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// The address of a Unix socket at path.
+sockaddr_un addressOf(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), std::min(size_t(native.size()), sizeof address.sun_path - 1));
+    return address;
+}
+
+// A Unix socket bound at path, listening with a queue of queue calls unless queue is negative; -1 when it
+// cannot be made.
+int socketAt(const QString& path, int queue) {
+    const sockaddr_un address = addressOf(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        (queue >= 0 && ::listen(fd, queue) != 0)) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether a call waits on a listening socket.
+bool callWaiting(int fd) {
+    pollfd pending{fd, POLLIN, 0};
+    return ::poll(&pending, 1, 0) == 1;
+}
+
+} // namespace
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -92,9 +131,85 @@ private slots:
         QTemporaryDir folder;
         platform::SingleInstance first(folder.path());
         QVERIFY(first.acquire());
-        QLocalServer::removeServer(platform::SingleInstance::serverNameFor(folder.path()));
+        QFile::remove(platform::SingleInstance::serverNameFor(folder.path()));
         platform::SingleInstance second(folder.path());
         QVERIFY(!second.acquire());
+    }
+
+    // What lies under the running copy's socket name may not be the running copy: a socket left by a copy that
+    // crashed, one whose copy hangs with its queue of calls full, a plain file, another user's socket. A second
+    // copy still stops at the lock, waits half a second at most, and calls no socket another user made.
+    void aSecondCopyIsNotHeldUpOrMisledAtTheSocket_data() {
+        QTest::addColumn<QString>("found");
+        QTest::newRow("nobody listening") << "nobody listening";
+        QTest::newRow("a copy that never answers") << "never answers";
+        QTest::newRow("a plain file") << "plain file";
+        QTest::newRow("another user's socket") << "another user's";
+    }
+    void aSecondCopyIsNotHeldUpOrMisledAtTheSocket() {
+        QFETCH(QString, found);
+        QTemporaryDir folder;
+        platform::SingleInstance first(folder.path());
+        QVERIFY(first.acquire());
+        const QString name = platform::SingleInstance::serverNameFor(folder.path());
+        QVERIFY(QFile::remove(name));
+        int fd = -1, caller = -1;
+        if (found == QLatin1String("nobody listening")) {
+            fd = socketAt(name, -1);
+        } else if (found == QLatin1String("never answers")) {
+            // A queue of none is full with one call waiting.
+            fd = socketAt(name, 0);
+            caller = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            const sockaddr_un address = addressOf(name);
+            QCOMPARE(::connect(caller, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        } else if (found == QLatin1String("plain file")) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a socket to another user");
+            fd = socketAt(name, 8);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+        }
+        QVERIFY(found == QLatin1String("plain file") || fd >= 0);
+        QSignalSpy asked(&first, &platform::SingleInstance::activationRequested);
+        platform::SingleInstance second(folder.path());
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!second.acquire());
+        QVERIFY2(waited.elapsed() < 1500, qPrintable(QString::number(waited.elapsed())));
+        if (found == QLatin1String("another user's"))
+            QVERIFY(!callWaiting(fd));
+        QTest::qWait(50);
+        QCOMPARE(asked.size(), 0);
+        for (int open : {fd, caller})
+            if (open >= 0)
+                ::close(open);
+    }
+
+    // A copy that crashed left its lock and its socket behind: the next copy takes both over and answers the
+    // copies after it.
+    void aSocketLeftByACrashedCopyIsReplaced() {
+        QTemporaryDir folder;
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            platform::SingleInstance crashed(folder.path());
+            ::_exit(crashed.acquire() ? 0 : 1); // no destructor: the lock file and the socket stay
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QString name = platform::SingleInstance::serverNameFor(folder.path());
+        QVERIFY(QFile::exists(name));
+
+        platform::SingleInstance next(folder.path());
+        QVERIFY(next.acquire());
+        QSignalSpy asked(&next, &platform::SingleInstance::activationRequested);
+        platform::SingleInstance later(folder.path());
+        QVERIFY(!later.acquire());
+        QTRY_COMPARE(asked.size(), 1);
     }
 
     void aGuardLeftByACrashedCopyIsTakenOver() {

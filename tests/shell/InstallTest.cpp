@@ -156,7 +156,8 @@ private slots:
         QVERIFY(QFileInfo(folder + QStringLiteral("/reravi")).isExecutable());
         QVERIFY(QFileInfo(link).isSymLink());
         // The plugins loaded when first needed lie beside the program.
-        for (const char* plugin : {"libreravi_fluidsynth.so", "libreravi_charts.so"})
+        for (const char* plugin :
+             {"libreravi_fluidsynth.so", "libreravi_charts.so", "libreravi_xlsxwriter.so", "libreravi_print.so"})
             QVERIFY2(QFile::exists(folder + QStringLiteral("/") + QLatin1String(plugin)), plugin);
         QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(folder + QStringLiteral("/reravi")).absoluteFilePath());
         QCOMPARE(linkText(link), QStringLiteral("../share/reravi/reravi")); // so the prefix may move
@@ -275,6 +276,7 @@ private slots:
             files << line.section(QLatin1Char(' '), -1);
         for (const char* file :
              {"./usr/bin/reravi", "./usr/lib/reravi/libreravi_fluidsynth.so", "./usr/lib/reravi/libreravi_charts.so",
+              "./usr/lib/reravi/libreravi_xlsxwriter.so", "./usr/lib/reravi/libreravi_print.so",
               "./usr/share/applications/reravi.desktop", "./usr/share/icons/hicolor/256x256/apps/reravi.png",
               "./usr/share/icons/hicolor/64x64/apps/reravi.png",
               "./usr/share/metainfo/io.github.reravi.reravi.metainfo.xml"})
@@ -287,8 +289,8 @@ private slots:
         const Run depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Depends")});
         QCOMPARE(depends.exitCode, 0);
         for (const char* needed :
-             {"libqt6widgets6", "libqt6sql6 ", "libqt6sql6-sqlite", "libfluidsynth3", "libxlsxwriter", "libsqlite3-0",
-              "timgm6mb-soundfont | fluid-soundfont-gm", "fonts-noto-cjk"})
+             {"libqt6widgets6", "libqt6sql6 ", "libqt6sql6-sqlite", "libqt6printsupport6", "libfluidsynth3",
+              "libxlsxwriter", "libsqlite3-0", "timgm6mb-soundfont | fluid-soundfont-gm", "fonts-noto-cjk"})
             QVERIFY2(depends.output.contains(QLatin1String(needed)),
                      qPrintable(needed + (QStringLiteral(": ") + depends.output)));
 
