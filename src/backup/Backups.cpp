@@ -2,6 +2,7 @@
 
 #include "backup/BackupRules.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WholeFile.h"
 #include "store/Backup.h"
 #include "store/FilePlacing.h"
 #include "store/StartupCheck.h"
@@ -90,6 +91,29 @@ QString Backups::backUp(const QString& database, const std::function<void(const 
         }
     prune(now);
     return path;
+}
+
+QString Backups::checkedNote() const {
+    return platform::joinPath(m_folder, QStringLiteral(".checked"));
+}
+
+void Backups::noteChecked(const QString& database) const {
+    const std::vector<Entry> existing = list();
+    if (existing.empty() || store::mayHoldLog(database) || !store::sameDatabasePages(database, existing.front().path))
+        return;
+    // A note that cannot be written (a full disk) only means that the next start checks the whole file again.
+    platform::writeWholeFile(checkedNote(), QFileInfo(existing.front().path).fileName().toUtf8());
+}
+
+bool Backups::unchangedSinceChecked(const QString& database) const {
+    QFile note(checkedNote());
+    if (!note.open(QIODevice::ReadOnly))
+        return false;
+    const QString name = QString::fromUtf8(note.read(256)).trimmed();
+    // Only a backup of this folder, named as backups are.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || !backupTime(name))
+        return false;
+    return !store::mayHoldLog(database) && store::sameDatabasePages(database, QDir(m_folder).filePath(name));
 }
 
 void Backups::removeLeftovers(const QString& database) const {

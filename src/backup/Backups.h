@@ -40,6 +40,13 @@ public:
     // The same for the database held by this process alone, before a backup is put in its place.
     QString backUpIfChanged(const store::SoleUse& held, const QDateTime& now);
 
+    // Notes that the database, just checked whole (SQLite's quick check, every table and field), holds the
+    // pages of the newest backup, so that a later start may take it as checked for as long as it still holds
+    // them. Does nothing when it does not (or a log beside it holds more).
+    void noteChecked(const QString& database) const;
+    // True when no log is beside the database and its pages are those of the backup last noted as checked:
+    // not a byte of the records has changed since they passed the check.
+    bool unchangedSinceChecked(const QString& database) const;
     // Removes what a killed backup or a killed putting back left behind: the temporary files in the folder
     // バックアップ and the temporary copy beside the database.
     void removeLeftovers(const QString& database) const;
@@ -52,6 +59,7 @@ private:
     QString backUp(const QString& database, const std::function<void(const QString&)>& copy, const QDateTime& now);
     void prune(const QDateTime& now);
 
+    QString checkedNote() const;
     QString m_folder;
 };
 

@@ -349,7 +349,11 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     // 8.-9. Before anything is written, the file is checked: a file that cannot be used is left exactly as it
     // is, and the message says why, in words that fit the cause. This comes before the settings, so that no
     // notice promises to go on when the program is about to end.
-    store::StartupCheck check = store::checkDatabaseAtStart(path);
+    // A file holding, page for page, the records of a copy that passed the whole-file check (the last close
+    // checked and copied it) is spared that check; any other is read whole.
+    const backup::Backups backups(platform::programFolder());
+    const bool checkedBefore = backups.unchangedSinceChecked(path);
+    store::StartupCheck check = store::checkDatabaseAtStart(path, !checkedBefore);
     if (check.problem == store::StartupProblem::Damaged) {
         // A damaged file with a readable backup: the user may put that one back, the damaged file kept aside.
         const DamagedAnswer answer = offerBackupForDamagedFile(closeSplash);
@@ -362,6 +366,8 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
         return refuseToStart(check.problem, check.error, closeSplash);
     // A checked file is copied aside before anything is written to it.
     backUpDatabase();
+    if (!checkedBefore)
+        backups.noteChecked(path);
 
     // 7. Settings and fonts.
     LoadSettingsAtStart();
@@ -541,8 +547,23 @@ bool Form1::Form_Unload() {
     // 3. The sources let go of the file; what could not be saved is given up, as the user chose.
     for (store::RecordSource* source : sources)
         source->Discard();
-    // What this run wrote is copied aside.
-    backUpDatabase();
+    // What this run wrote is checked whole, then copied aside: a damaged file never becomes a backup, and a
+    // checked copy spares the next start its own whole-file check. Records that are still, page for page,
+    // those of the copy checked last need no second check.
+    const backup::Backups backups(platform::programFolder());
+    bool checked = backups.unchangedSinceChecked(databasePath()), damaged = false;
+    if (!checked) {
+        try {
+            store::checkDatabaseContents(databasePath());
+            checked = true;
+        } catch (const store::StoreError& e) {
+            damaged = problemOf(e) == store::StartupProblem::Damaged; // what the next start would refuse
+        }
+    }
+    if (!damaged)
+        backUpDatabase();
+    if (checked)
+        backups.noteChecked(databasePath());
     m_unloaded = true;
     QCoreApplication::quit();
     return true;

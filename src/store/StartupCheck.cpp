@@ -41,7 +41,7 @@ StartupProblem problemOf(const StoreError& error) {
 
 // The checks that only read, on a read-only connection: it never checkpoints a log into the file, so a file
 // that fails them is not changed. An immutable one takes no lock and reads the main file alone.
-void checkContents(const QString& file, bool immutable) {
+void checkContents(const QString& file, bool immutable, bool wholeFile = true) {
     static int number = 0;
     const QString name = QStringLiteral("reravi-check-%1").arg(++number);
     std::optional<StoreError> failure;
@@ -74,14 +74,16 @@ void checkContents(const QString& file, bool immutable) {
         if (!db.open()) {
             failure = Database::errorOf(db.lastError());
         } else {
-            QString verdict;
-            run(QStringLiteral("PRAGMA quick_check"), [&](QSqlQuery& q) {
-                if (verdict.isEmpty())
-                    verdict = q.value(0).toString();
-            });
-            if (!failure && verdict != QLatin1String("ok"))
-                failure = StoreError(ErrDamaged, QStringLiteral("データベースが壊れています。(%1)").arg(verdict),
-                                     FileTrouble::Damaged);
+            if (wholeFile) {
+                QString verdict;
+                run(QStringLiteral("PRAGMA quick_check"), [&](QSqlQuery& q) {
+                    if (verdict.isEmpty())
+                        verdict = q.value(0).toString();
+                });
+                if (!failure && verdict != QLatin1String("ok"))
+                    failure = StoreError(ErrDamaged, QStringLiteral("データベースが壊れています。(%1)").arg(verdict),
+                                         FileTrouble::Damaged);
+            }
             for (const TableDef& table : schema()) {
                 QStringList present;
                 run(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table.name)),
@@ -131,7 +133,7 @@ void checkWritable(const QString& path) {
 
 } // namespace
 
-StartupCheck checkDatabaseAtStart(const QString& path) {
+StartupCheck checkDatabaseAtStart(const QString& path, bool wholeFile) {
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     if (!file.exists())
@@ -141,7 +143,7 @@ StartupCheck checkDatabaseAtStart(const QString& path) {
     if (!folder.isWritable())
         return {StartupProblem::ReadOnlyFolder, std::nullopt};
     try {
-        checkDatabaseContents(file.absoluteFilePath());
+        checkContents(file.absoluteFilePath(), false, wholeFile);
         checkWritable(path);
     } catch (const StoreError& error) {
         return {problemOf(error), error};

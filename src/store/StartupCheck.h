@@ -28,8 +28,9 @@ struct StartupCheck {
 // through a read-only connection of its own, SQLite's quick check and every table with every field; finally
 // that a write could begin (a lock held by another program is waited for a few seconds). Nothing is written:
 // a file that fails any check is left byte for byte as it was, and no side file is left behind that would
-// block a later start.
-StartupCheck checkDatabaseAtStart(const QString& path);
+// block a later start. Without wholeFile the quick check of every page is left out, for a file whose pages
+// are those of a copy that passed it (the tables and fields are still checked).
+StartupCheck checkDatabaseAtStart(const QString& path, bool wholeFile = true);
 
 // The checks of a file's contents alone (quick check, every table with every field), through a read-only
 // connection. Throws StoreError.

@@ -6,6 +6,7 @@
 #include "backup/RestoreDialog.h"
 #include "store/Backup.h"
 #include "store/Database.h"
+#include "store/StartupCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,12 @@
 
 namespace {
 
+// The files of the backup folder, hidden leftovers included; the note naming the backup last checked aside.
 QStringList backupNames(const ProgramFolder& folder) {
-    return QDir(folder.file(QStringLiteral("バックアップ")))
-        .entryList({QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+    QStringList names =
+        QDir(folder.file(QStringLiteral("バックアップ"))).entryList({QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+    names.removeAll(QStringLiteral(".checked"));
+    return names;
 }
 
 QString backupFolder(const ProgramFolder& folder) {
@@ -398,6 +402,77 @@ private slots:
             QVERIFY2(backups.exists(name), qPrintable(name));
         QVERIFY(!beside.exists());
         QVERIFY(s.form.close());
+    }
+
+    // A backup noted as checked spares the start its whole-file check only while the database holds that
+    // backup's pages, byte for byte, and nothing else beside it.
+    void aCheckedBackupVouchesOnlyForItsOwnPages_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("vouched");
+        QTest::newRow("nothing changed") << "" << true;
+        QTest::newRow("one byte of a page") << "byte" << false;
+        QTest::newRow("a log beside the file") << "log" << false;
+        QTest::newRow("the checked backup gone") << "gone" << false;
+        QTest::newRow("a note naming a file elsewhere") << "elsewhere" << false;
+        QTest::newRow("no note") << "no note" << false;
+    }
+    void aCheckedBackupVouchesOnlyForItsOwnPages() {
+        QFETCH(QString, change);
+        QFETCH(bool, vouched);
+        Started s;
+        fillDatabase(s);
+        const QString path = s.folder.databasePath();
+        backup::Backups backups(s.folder.path());
+        const QString made = backups.backUpIfChanged(path, QDateTime(QDate(2004, 9, 15), QTime(8, 0)));
+        if (change != "no note")
+            backups.noteChecked(path);
+        const QString note = QDir(backupFolder(s.folder)).filePath(QStringLiteral(".checked"));
+        if (change == "byte") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek(file.size() / 2 + 1000);
+            const char old = file.peek(1).at(0);
+            file.write(QByteArray(1, char(old ^ 0x01)));
+        } else if (change == "log") {
+            QFile log(path + QStringLiteral("-wal"));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write(QByteArray(32, 'x'));
+        } else if (change == "gone") {
+            QVERIFY(QFile::remove(made));
+        } else if (change == "elsewhere") {
+            QVERIFY(QFile::copy(path, s.folder.file(QStringLiteral("VovUdid-20040915-090000.mdb"))));
+            QFile written(note);
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            written.write("../VovUdid-20040915-090000.mdb");
+        }
+        QCOMPARE(backups.unchangedSinceChecked(path), vouched);
+    }
+
+    // The records a run leaves are checked before they are copied aside: a file the next start would refuse
+    // as damaged never becomes a backup, and a sound one is noted as checked.
+    void onlyAFileThatPassesTheCheckAtExitBecomesABackup() {
+        ProgramFolder folder;
+        store::CreateDataBase(folder.databasePath(), 2004, 9, 15);
+        const backup::Backups backups(folder.path());
+        // One run typing a memo, and another program taking a table away from the file during it.
+        const auto run = [&](const QString& memo, bool dropTable) {
+            Form1 form;
+            QCOMPARE(form.Form_Load(), Form1::LoadResult::Loaded);
+            form.show();
+            testsupport::typeOver(form.findChild<QWidget*>(QStringLiteral("Text1(6)")), memo);
+            if (dropTable)
+                Probe(folder.databasePath()).exec(QStringLiteral("DROP TABLE 区域"));
+            QVERIFY(form.close());
+        };
+        run(QStringLiteral("written during the run"), false);
+        QCOMPARE(backups.list().size(), size_t(2)); // at start and at exit
+        QVERIFY(backups.unchangedSinceChecked(folder.databasePath()));
+
+        run(QStringLiteral("written before the table went"), true);
+        QCOMPARE(backups.list().size(), size_t(2)); // the start found nothing new to copy; the exit copies nothing
+        for (const backup::Backups::Entry& entry : backups.list())
+            store::checkBackupContents(entry.path);
+        QVERIFY(!backups.unchangedSinceChecked(folder.databasePath()));
     }
 
     // A damaged database at start: when a readable backup exists, the user may put the newest readable one

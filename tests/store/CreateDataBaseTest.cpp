@@ -239,10 +239,14 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         store::CreateDataBase(path, 2004, 9, 15);
-        const int span = int(timer.nsecsElapsed() / 1000) * 3 / 2 + 1000;
+        int span = int(timer.nsecsElapsed() / 1000) * 3 / 2 + 1000;
         QVERIFY(QFile::remove(path));
         int whole = 0;
-        for (int attempt = 0; attempt < 40; ++attempt) {
+        // On a busy machine a creation can take longer than the one timed: the span grows until some kills
+        // come after a whole creation too.
+        for (int attempt = 0; attempt < 40 || (whole == 0 && attempt < 400); ++attempt) {
+            if (attempt > 0 && attempt % 40 == 0)
+                span *= 2;
             const pid_t pid = ::fork();
             QVERIFY(pid >= 0);
             if (pid == 0) {
