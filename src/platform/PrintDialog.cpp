@@ -6,19 +6,19 @@
 namespace platform {
 
 namespace {
-PrintDialogResponder& responder() {
+PrintDialogResponder& printDialogResponder() {
     static PrintDialogResponder r;
     return r;
 }
 } // namespace
 
 void setPrintDialogResponder(PrintDialogResponder r) {
-    responder() = std::move(r);
+    printDialogResponder() = std::move(r);
 }
 
 bool choosePrinter(QWidget* owner, QPrinter& printer) {
-    if (responder())
-        return responder()(printer);
+    if (printDialogResponder())
+        return printDialogResponder()(printer);
     QPrintDialog dialog(&printer, owner);
     return dialog.exec() == QDialog::Accepted;
 }
