@@ -239,10 +239,14 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         store::CreateDataBase(path, 2004, 9, 15);
-        const int span = int(timer.nsecsElapsed() / 1000) * 3 / 2 + 1000;
+        int span = int(timer.nsecsElapsed() / 1000) * 3 / 2 + 1000;
         QVERIFY(QFile::remove(path));
         int whole = 0;
-        for (int attempt = 0; attempt < 40; ++attempt) {
+        for (int attempt = 0; attempt < 40 || (whole == 0 && attempt < 80); ++attempt) {
+            // Forty kills and not one after a creation had ended: the machine is busier than when one was timed
+            // (other tests run beside this one). Up to forty more, each ten spread twice as wide as the ten before.
+            if (attempt >= 40 && attempt % 10 == 0)
+                span *= 2;
             const pid_t pid = ::fork();
             QVERIFY(pid >= 0);
             if (pid == 0) {
