@@ -8,7 +8,8 @@ options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [[ ${1:-} == sanitize ]]; then
     dir=build-sanitize
     # Line tables only (-g1): sanitizer reports still name file and line, and the build is a fifth faster.
-    options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
+    # The libraries are compiled as unity files: this build is made whole, not edited file by file.
+    options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DRERAVI_UNITY_BUILD=ON
         "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
 fi
 # ccache when installed; the precompiled headers need it to accept their defines and time stamps.

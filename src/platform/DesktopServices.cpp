@@ -5,15 +5,15 @@
 namespace platform {
 
 namespace {
-DesktopResponder& responder() {
+DesktopResponder& desktopResponder() {
     static DesktopResponder installed;
     return installed;
 }
 } // namespace
 
 bool openAddress(const QUrl& address) {
-    if (responder())
-        return responder()(address);
+    if (desktopResponder())
+        return desktopResponder()(address);
     return QDesktopServices::openUrl(address);
 }
 
@@ -22,7 +22,7 @@ bool openDocument(const QString& path) {
 }
 
 void setDesktopResponder(DesktopResponder r) {
-    responder() = std::move(r);
+    desktopResponder() = std::move(r);
 }
 
 } // namespace platform

@@ -7,19 +7,19 @@
 namespace platform {
 
 namespace {
-FolderBrowserResponder& responder() {
+FolderBrowserResponder& folderBrowserResponder() {
     static FolderBrowserResponder r;
     return r;
 }
 } // namespace
 
 void setFolderBrowserResponder(FolderBrowserResponder r) {
-    responder() = std::move(r);
+    folderBrowserResponder() = std::move(r);
 }
 
 QString browseForFolder(QWidget* owner, const QString& prompt, const QString& start) {
-    if (responder())
-        return responder()(prompt);
+    if (folderBrowserResponder())
+        return folderBrowserResponder()(prompt);
     const QString from = !start.isEmpty() && QFileInfo(start).isDir() ? start : QDir::homePath();
     const QString chosen = QFileDialog::getExistingDirectory(owner, prompt, from, QFileDialog::ShowDirsOnly);
     return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);

@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-FontChooserResponder& responder() {
+FontChooserResponder& fontChooserResponder() {
     static FontChooserResponder r;
     return r;
 }
@@ -147,12 +147,12 @@ private:
 } // namespace
 
 void setFontChooserResponder(FontChooserResponder r) {
-    responder() = std::move(r);
+    fontChooserResponder() = std::move(r);
 }
 
 std::optional<ChosenFont> chooseFont(QWidget* owner, const ChosenFont& initial, int minSize, int maxSize) {
-    if (responder())
-        return responder()(initial, minSize, maxSize);
+    if (fontChooserResponder())
+        return fontChooserResponder()(initial, minSize, maxSize);
     FontChooserDialog dialog(owner, initial, minSize, maxSize);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

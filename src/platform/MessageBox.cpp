@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-MsgResponder& responder() {
+MsgResponder& messageResponder() {
     static MsgResponder r;
     return r;
 }
@@ -18,7 +18,7 @@ QPointer<QWidget>& boxParent() {
 } // namespace
 
 void setMsgResponder(MsgResponder r) {
-    responder() = std::move(r);
+    messageResponder() = std::move(r);
 }
 
 void setMsgBoxParent(QWidget* parent) {
@@ -27,8 +27,8 @@ void setMsgBoxParent(QWidget* parent) {
 
 MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
     const MsgRequest request{text, buttons, icon, title};
-    if (responder())
-        return responder()(request);
+    if (messageResponder())
+        return messageResponder()(request);
 
     QMessageBox box(boxParent());
     box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);

@@ -7,19 +7,19 @@
 namespace platform {
 
 namespace {
-PrintDialogResponder& responder() {
+PrintDialogResponder& printDialogResponder() {
     static PrintDialogResponder r;
     return r;
 }
 } // namespace
 
 void setPrintDialogResponder(PrintDialogResponder r) {
-    responder() = std::move(r);
+    printDialogResponder() = std::move(r);
 }
 
 PrintOutcome printThroughDialog(QWidget* owner, const PrintJob& job, QString* trouble) {
     if (auto* engine = loadPluginAs<PrintEngine>(QStringLiteral("reravi_print"), trouble))
-        return engine->print(owner, job, responder());
+        return engine->print(owner, job, printDialogResponder());
     return PrintOutcome::Unavailable;
 }
 

@@ -5,20 +5,20 @@
 namespace platform {
 
 namespace {
-SaveFileResponder& responder() {
+SaveFileResponder& saveFileResponder() {
     static SaveFileResponder r;
     return r;
 }
 } // namespace
 
 void setSaveFileResponder(SaveFileResponder r) {
-    responder() = std::move(r);
+    saveFileResponder() = std::move(r);
 }
 
 QString chooseSaveFile(QWidget* owner, const QString& title, const QString& suggested, const QString& filter,
                        const QString& defaultSuffix) {
-    if (responder())
-        return responder()(title, suggested);
+    if (saveFileResponder())
+        return saveFileResponder()(title, suggested);
     QFileDialog dialog(owner, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

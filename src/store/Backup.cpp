@@ -30,29 +30,6 @@ struct Finalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
-// What an engine code says about the file.
-FileTrouble troubleOf(int code) {
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return FileTrouble::Locked;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return FileTrouble::ReadOnly;
-    case SQLITE_FULL:
-        return FileTrouble::DiskFull;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return FileTrouble::Damaged;
-    case SQLITE_CANTOPEN:
-        return FileTrouble::CannotOpen;
-    case SQLITE_IOERR:
-        return FileTrouble::InputOutput;
-    default:
-        return FileTrouble::None;
-    }
-}
-
 [[noreturn]] void fail(sqlite3* db, int code, const QString& what) {
     const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     throw StoreError(code & 0xff, QStringLiteral("%1 (%2)").arg(what, text), troubleOf(code));

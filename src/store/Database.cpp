@@ -47,28 +47,6 @@ void makeSideFilesWritable(const QString& file) {
     }
 }
 
-// What an engine error says about the file, by SQLite's primary result code.
-FileTrouble troubleOf(int code) {
-    switch (code & 0xff) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
-        return FileTrouble::Locked;
-    case 8: // SQLITE_READONLY
-        return FileTrouble::ReadOnly;
-    case 13: // SQLITE_FULL
-        return FileTrouble::DiskFull;
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
-        return FileTrouble::Damaged;
-    case 14: // SQLITE_CANTOPEN
-        return FileTrouble::CannotOpen;
-    case 10: // SQLITE_IOERR
-        return FileTrouble::InputOutput;
-    default:
-        return FileTrouble::None;
-    }
-}
-
 } // namespace
 
 QString Database::normalise(const QString& path) {
@@ -459,6 +437,28 @@ void Database::rollback() {
         execute(statement(RollbackSql));
     } catch (const StoreError&) {
         // SQLite may already have rolled back by itself (a full disk, an I/O error); nothing is left to undo.
+    }
+}
+
+FileTrouble troubleOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return FileTrouble::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return FileTrouble::ReadOnly;
+    case SQLITE_FULL:
+        return FileTrouble::DiskFull;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return FileTrouble::Damaged;
+    case SQLITE_CANTOPEN:
+        return FileTrouble::CannotOpen;
+    case SQLITE_IOERR:
+        return FileTrouble::InputOutput;
+    default:
+        return FileTrouble::None;
     }
 }
 

@@ -10,6 +10,9 @@ namespace store {
 // or another input/output failure. None for the program's own errors (a rejected value, a missing field).
 enum class FileTrouble { None, Locked, ReadOnly, DiskFull, Damaged, CannotOpen, InputOutput };
 
+// What an engine error says about the file, by SQLite's primary result code (of an extended one too).
+FileTrouble troubleOf(int code);
+
 // An error of the record store: a number and a text, as the message boxes show them ("<3421>…").
 class StoreError : public std::runtime_error {
 public:
