@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Configures and builds everything in build/ (the program folder when started from there).
-# With "sanitize", builds into build-sanitize/ with AddressSanitizer and UBSan instead.
+# With "sanitize", builds into build-sanitize/ with AddressSanitizer and UBSan instead. Further arguments go to
+# `cmake --build` (--target SettingsFuzz builds that alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [[ ${1:-} == sanitize ]]; then
+    shift
     dir=build-sanitize
     # Line tables only (-g1): sanitizer reports still name file and line, and the build is a fifth faster.
     # The libraries are compiled as unity files: this build is made whole, not edited file by file.
@@ -16,4 +18,4 @@ fi
 command -v ccache >/dev/null &&
     options+=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;ccache")
 cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "$(nproc)" "$@"
