@@ -1,7 +1,9 @@
 #include "store/Finder.h"
 
+#include "store/Database.h"
 #include "store/FieldValues.h"
 #include "store/RowSet.h"
+#include "store/SqlNames.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
@@ -81,10 +83,88 @@ std::vector<Matcher> prepareMatchers(const RowSet& rows, const Criteria& criteri
     return matchers;
 }
 
+// How many finds of one row set the file answers before the compared columns are read for every row. Reading
+// them costs many finds in the file (7,000 rows of three columns, against one scan of the table in SQLite), so
+// the first finds after a refresh (the start's find of today) go to the file and later ones (day clicks) are
+// answered in memory.
+constexpr int FileFindLimit = 2;
+
+qlonglong idAt(const RowSet& rows, int row) {
+    return rows.cell(row, rows.idColumn).toLongLong();
+}
+
+// A find answered by the file, or nothing when it cannot be: only for a whole table whose rows still are what
+// the file holds, so that row positions follow IDs. SQLite picks every row that may match: a value equal as
+// SQLite compares (ASCII letters without case, numbers as numbers, as the matchers do), or stored as another
+// type than the field's (a number in a text field, a text in an Integer field, a blob); the matchers decide on
+// those few.
+std::optional<int> findInFile(RowSet& rows, Database& db, int start, const std::vector<Matcher>& matchers) {
+    if (!rows.wholeTable || rows.fileFinds >= FileFindLimit || rows.generation != db.generation())
+        return std::nullopt;
+    bool inHand = true;
+    QStringList terms{QStringLiteral("\"ID\" >= ?")};
+    for (const Matcher& m : matchers) {
+        inHand = inHand && rows.hasColumn(m.column);
+        const QString name = quotedName(rows.names[m.column]);
+        // SQLite orders values null < numbers < texts < blobs, so "< ''" picks the numbers, ">= x''" the blobs
+        // and ">= ''" texts and blobs; no function is called per row.
+        if (m.kind == Matcher::Text)
+            terms << QStringLiteral("(%1 = ? COLLATE NOCASE OR %1 < '' OR %1 >= x'')").arg(name);
+        else if (m.kind == Matcher::Number)
+            terms << QStringLiteral("(%1 = ? OR %1 >= '')").arg(name);
+        else
+            return std::nullopt;
+    }
+    if (inHand)
+        return std::nullopt; // memory is faster
+    const int count = rows.count();
+    if (start >= count)
+        return -1;
+    ++rows.fileFinds;
+    QStringList selected{QStringLiteral("\"ID\"")};
+    QVariantList values{idAt(rows, start)};
+    for (const Matcher& m : matchers) {
+        selected << quotedName(rows.names[m.column]);
+        values << (m.kind == Matcher::Text ? QVariant(m.text) : QVariant(m.number));
+    }
+    Database::Rows found = db.read(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY \"ID\"")
+            .arg(selected.join(QLatin1Char(',')), quotedName(rows.table->name), terms.join(QStringLiteral(" AND "))),
+        values);
+    int row = start;
+    while (found.next()) {
+        // Rows stand in ID order: the next candidate is at or after the last one.
+        const qlonglong id = found.integer(0);
+        for (int high = count; row < high;) {
+            const int middle = row + (high - row) / 2;
+            if (idAt(rows, middle) < id)
+                row = middle + 1;
+            else
+                high = middle;
+        }
+        if (row >= count)
+            break;
+        if (idAt(rows, row) != id)
+            continue;
+        bool all = true;
+        for (size_t k = 0; k < matchers.size() && all; ++k)
+            all = matchers[k].matches(found.value(int(k) + 1));
+        if (all)
+            return row;
+    }
+    return -1;
+}
+
 } // namespace
 
 int findRow(RowSet& rows, Database& db, int start, const Criteria& criteria) {
     const std::vector<Matcher> matchers = prepareMatchers(rows, criteria);
+    for (const Matcher& m : matchers)
+        if (m.kind == Matcher::Never)
+            return -1;
+    start = std::max(start, 0);
+    if (const std::optional<int> found = findInFile(rows, db, start, matchers))
+        return *found;
     std::vector<int> columns;
     for (const Matcher& m : matchers)
         columns.push_back(m.column);
@@ -96,13 +176,10 @@ int findRow(RowSet& rows, Database& db, int start, const Criteria& criteria) {
         quint32 key;
     };
     std::vector<Key> keys;
-    for (const Matcher& m : matchers) {
-        if (m.kind == Matcher::Never)
-            return -1;
+    for (const Matcher& m : matchers)
         if (m.kind == Matcher::Text)
             keys.push_back({rows.textKeys(m.column).data(), RowSet::textKey(QStringView(m.text))});
-    }
-    for (int i = std::max(start, 0), n = rows.count(); i < n; ++i) {
+    for (int i = start, n = rows.count(); i < n; ++i) {
         const int slot = rows.slotOf(i);
         bool all = true;
         for (const Key& k : keys)

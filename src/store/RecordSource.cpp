@@ -53,6 +53,14 @@ QString RecordSource::recordSource() const {
 }
 
 void RecordSource::Refresh() {
+    reopen(false);
+}
+
+void RecordSource::RefreshLater() {
+    reopen(m_bound == nullptr);
+}
+
+void RecordSource::reopen(bool later) {
     writeBack();
     endEdit();
     try {
@@ -61,12 +69,14 @@ void RecordSource::Refresh() {
             db = Database::open(m_path);
         // The rows in memory still are the file's when nobody has written since they were read (our own writes
         // keep them current): reading 7,000 rows again on every day click would be wasted.
-        const bool current = m_rows && db == m_db && m_rows->source == m_source && m_rows->parameters == m_parameters &&
-                             m_rows->generation == db->generation();
+        const bool current = m_rows && !m_rowsPending && db == m_db && m_rows->source == m_source &&
+                             m_rows->parameters == m_parameters && m_rows->generation == db->generation();
         if (current)
             m_rows->resetRowReads();
         else
-            m_rows = RowSet::load(*db, m_source, m_parameters);
+            m_rows =
+                later ? RowSet::columnsOnly(*db, m_source, m_parameters) : RowSet::load(*db, m_source, m_parameters);
+        m_rowsPending = !current && later;
         m_db = std::move(db);
         m_openedPath = m_path;
     } catch (...) {
@@ -78,11 +88,30 @@ void RecordSource::Refresh() {
         throw;
     }
     m_noMatch = false;
+    if (m_rowsPending)
+        setPlace(Place::Nowhere);
+    else
+        placeOnFirstRow();
+}
+
+void RecordSource::placeOnFirstRow() {
     if (m_rows->count() > 0)
         setPlace(Place::Row, 0);
     else
         setPlace(Place::AfterLast);
     fillBoundControls();
+}
+
+void RecordSource::settle() const {
+    // The rows are part of what the source is, read or not: reading them late changes nothing a caller sees.
+    if (m_rowsPending)
+        const_cast<RecordSource*>(this)->readPendingRows();
+}
+
+void RecordSource::readPendingRows() {
+    m_rows = RowSet::load(*m_db, m_rows->source, m_rows->parameters);
+    m_rowsPending = false;
+    placeOnFirstRow();
 }
 
 void RecordSource::Close() {
@@ -102,6 +131,7 @@ void RecordSource::release() {
     m_editMode = EditMode::None;
     m_buffer.clear();
     m_rows.reset();
+    m_rowsPending = false;
     m_db.reset();
     m_noMatch = false;
     setPlace(Place::Nowhere);
@@ -112,22 +142,27 @@ bool RecordSource::isOpen() const {
 }
 
 int RecordSource::RecordCount() const {
+    settle();
     return m_rows ? m_rows->count() : 0;
 }
 
 int RecordSource::AbsolutePosition() const {
+    settle();
     return m_place == Place::Row ? m_position : -1;
 }
 
 bool RecordSource::BOF() const {
+    settle();
     return RecordCount() == 0 || m_place == Place::BeforeFirst;
 }
 
 bool RecordSource::isEOF() const {
+    settle();
     return RecordCount() == 0 || m_place == Place::AfterLast;
 }
 
 bool RecordSource::hasCurrentRow() const {
+    settle();
     return m_rows && m_place == Place::Row;
 }
 
@@ -148,13 +183,13 @@ void RecordSource::moveTo(int index) {
 }
 
 void RecordSource::MoveFirst() {
-    requireOpen();
+    requireRows();
     writeBack();
     moveTo(0);
 }
 
 void RecordSource::MoveLast() {
-    requireOpen();
+    requireRows();
     writeBack();
     moveTo(RecordCount() == 0 ? 0 : RecordCount() - 1);
 }
@@ -168,7 +203,7 @@ void RecordSource::MovePrevious() {
 }
 
 void RecordSource::Move(int rows) {
-    requireOpen();
+    requireRows();
     writeBack();
     int from = 0;
     switch (m_place) {
@@ -196,13 +231,13 @@ void RecordSource::Move(int rows) {
 }
 
 void RecordSource::FindFirst(const Criteria& criteria) {
-    requireOpen();
+    requireRows();
     writeBack();
     moveToMatch(0, criteria);
 }
 
 void RecordSource::FindNext(const Criteria& criteria) {
-    requireOpen();
+    requireRows();
     writeBack();
     int start = 0;
     switch (m_place) {
@@ -239,7 +274,7 @@ bool RecordSource::NoMatch() const {
 }
 
 void RecordSource::AddNew() {
-    requireOpen();
+    requireRows();
     requireWritable();
     writeBack();
     m_placeBeforeAdd = m_place;
@@ -251,7 +286,7 @@ void RecordSource::AddNew() {
 }
 
 void RecordSource::Edit() {
-    requireOpen();
+    requireRows();
     requireWritable();
     if (m_editMode != EditMode::None)
         writeBack();
@@ -348,7 +383,7 @@ void RecordSource::endEdit() {
 }
 
 void RecordSource::Delete() {
-    requireOpen();
+    requireRows();
     requireWritable();
     // A pending AddNew or Edit is saved first; what was typed into the row's controls goes with the row, but
     // only once it is gone: should the delete fail, the typing stays pending.
@@ -379,7 +414,7 @@ QVariant RecordSource::field(const QString& name) const {
 }
 
 QVariant RecordSource::field(int index) const {
-    requireOpen();
+    requireRows();
     if (index < 0 || index >= fieldCount())
         throw StoreError(ErrNoSuchField, QStringLiteral("フィールド %1 がありません。").arg(index));
     if (m_editMode != EditMode::None)
@@ -389,7 +424,7 @@ QVariant RecordSource::field(int index) const {
 }
 
 QVariant RecordSource::valueAt(int row, int column) {
-    requireOpen();
+    requireRows();
     if (column < 0 || column >= fieldCount())
         throw StoreError(ErrNoSuchField, QStringLiteral("フィールド %1 がありません。").arg(column));
     if (row < 0 || row >= RecordCount())
@@ -398,12 +433,12 @@ QVariant RecordSource::valueAt(int row, int column) {
 }
 
 void RecordSource::readRows(int first, int last) {
-    requireOpen();
+    requireRows();
     m_rows->needRows(*m_db, first, last);
 }
 
 void RecordSource::readColumn(int column) {
-    requireOpen();
+    requireRows();
     if (column < 0 || column >= fieldCount())
         throw StoreError(ErrNoSuchField, QStringLiteral("フィールド %1 がありません。").arg(column));
     m_rows->needColumns(*m_db, {column});
@@ -426,6 +461,7 @@ void RecordSource::setBoundFields(BoundFields* fields) {
 }
 
 std::optional<QString> RecordSource::shownText(const QString& field) {
+    settle();
     if (!m_rows || m_place != Place::Row || m_editMode != EditMode::None)
         return std::nullopt;
     const int column = m_rows->column(field);
@@ -445,7 +481,9 @@ bool RecordSource::isReadOnly() const {
 }
 
 void RecordSource::writeBack() {
-    if (!m_rows)
+    // Rows still to be read were never shown, so nothing can have been typed over them (a source with bound
+    // controls reads its rows at once).
+    if (!m_rows || m_rowsPending)
         return;
     if (m_editMode != EditMode::None) {
         Update();
@@ -536,6 +574,11 @@ void RecordSource::fillBoundControls() {
 void RecordSource::requireOpen() const {
     if (!m_rows)
         throw StoreError(ErrNotOpen, QStringLiteral("レコードソース '%1' は開かれていません。").arg(objectName()));
+}
+
+void RecordSource::requireRows() const {
+    requireOpen();
+    settle();
 }
 
 void RecordSource::requireCurrent() const {

@@ -52,6 +52,11 @@ public:
     // cannot be read again from a file already open (a lock), the source stays on the rows and the row it was
     // on, its controls' edits still pending.
     void Refresh();
+    // The same, except that the rows are read when something first asks for them (a count, a move, a find, a
+    // value, a bound control): the file is opened and the row source's columns are read now, so a missing
+    // table, query or field is reported here. That first read may throw StoreError as Refresh does; the source
+    // then still waits for its rows. A source with bound controls reads its rows at once, to show them.
+    void RefreshLater();
     // Writes back, then lets go of the rows and of the database file. A write that fails throws and the
     // source stays open.
     void Close();
@@ -145,6 +150,12 @@ private:
     QString storedText(int column);
     void fillBoundControls();
     void requireOpen() const;
+    // requireOpen, and the rows of RefreshLater read if they are still to be read.
+    void requireRows() const;
+    void settle() const;
+    void readPendingRows();
+    void reopen(bool later);
+    void placeOnFirstRow();
     void requireCurrent() const;
     void requireWritable() const;
     // Makes the first row matching from start current, or sets NoMatch.
@@ -167,6 +178,7 @@ private:
     std::shared_ptr<Database> m_db;
     QString m_openedPath; // the path m_db was asked for
     std::shared_ptr<RowSet> m_rows;
+    bool m_rowsPending = false; // m_rows holds the columns only: RefreshLater's rows are still to be read
     int m_position = -1;
     Place m_place = Place::Nowhere;
     bool m_noMatch = false;

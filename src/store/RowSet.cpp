@@ -60,6 +60,22 @@ SourceShape shapeOf(const QString& source) {
     return shape;
 }
 
+// The result columns of rows, with their schema fields, and whether the rows can be written.
+void takeColumns(RowSet& set, const SourceShape& shape, const Database::Rows& rows) {
+    for (int i = 0; i < rows.columnCount(); ++i) {
+        set.names << rows.columnName(i);
+        set.fields.push_back(findField(shape.table, set.names.back()));
+    }
+    if (shape.updatable) {
+        const int id = set.column(QStringLiteral("ID"));
+        if (id >= 0 && set.fields[id] && set.fields[id]->type == FieldType::AutoNumber) {
+            set.table = shape.table;
+            set.idColumn = id;
+            set.wholeTable = shape.wholeTable;
+        }
+    }
+}
+
 qlonglong idOf(const QVariant& v) {
     return v.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData()) : v.toLongLong();
 }
@@ -97,6 +113,7 @@ std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const 
             // The same rows at the same write generation: what the file holds, as the other source keeps it.
             auto copy = std::make_shared<RowSet>(*other);
             copy->m_singleRowReads = 0;
+            copy->fileFinds = 0;
             recent.push_back(copy);
             return copy;
         }
@@ -109,24 +126,9 @@ std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const 
     set->m_db = &db;
     recent.push_back(set);
 
-    const auto takeColumns = [&](const Database::Rows& rows) {
-        for (int i = 0; i < rows.columnCount(); ++i) {
-            set->names << rows.columnName(i);
-            set->fields.push_back(findField(shape.table, set->names.back()));
-        }
-        if (shape.updatable) {
-            const int id = set->column(QStringLiteral("ID"));
-            if (id >= 0 && set->fields[id] && set->fields[id]->type == FieldType::AutoNumber) {
-                set->table = shape.table;
-                set->idColumn = id;
-                set->wholeTable = shape.wholeTable;
-            }
-        }
-    };
-
     const QString table = shape.table ? quotedName(shape.table->name) : QString();
     if (shape.wholeTable)
-        takeColumns(db.read(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table)));
+        takeColumns(*set, shape, db.read(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table)));
     const size_t columns = size_t(set->names.size());
     set->m_columnCells.resize(columns);
     set->m_columnRead.assign(columns, 0);
@@ -142,7 +144,7 @@ std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const 
         Database::Rows rows = db.read(shape.wholeTable ? QStringLiteral("SELECT * FROM %1").arg(table) : shape.sql,
                                       shape.wholeTable ? QVariantList() : parameters);
         if (set->names.isEmpty()) {
-            takeColumns(rows);
+            takeColumns(*set, shape, rows);
             set->m_columnCells.resize(size_t(set->names.size()));
             set->m_columnRead.assign(size_t(set->names.size()), 0);
         }
@@ -159,6 +161,24 @@ std::shared_ptr<RowSet> RowSet::load(Database& db, const QString& source, const 
         set->m_slots[i] = i;
     set->m_rowCells.resize(size_t(set->m_loadedRows));
     set->m_textKeys.resize(set->m_columnCells.size());
+    return set;
+}
+
+std::shared_ptr<RowSet> RowSet::columnsOnly(Database& db, const QString& source, const QVariantList& parameters) {
+    const SourceShape shape = shapeOf(source);
+    auto set = std::make_shared<RowSet>();
+    set->source = source;
+    set->parameters = parameters;
+    set->generation = db.generation();
+    set->m_db = &db;
+    if (shape.wholeTable)
+        takeColumns(*set, shape,
+                    db.read(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedName(shape.table->name))));
+    else
+        takeColumns(*set, shape, db.read(shape.sql, parameters)); // prepared, never stepped
+    set->m_columnCells.resize(size_t(set->names.size()));
+    set->m_columnRead.assign(size_t(set->names.size()), 0);
+    set->m_textKeys.resize(size_t(set->names.size()));
     return set;
 }
 

@@ -33,9 +33,13 @@ public:
     bool wholeTable = false;             // every row of one table in stored (ID) order
 
     quint64 generation = 0; // write generation of the file when the rows were read
+    int fileFinds = 0;      // finds answered by the file since the rows were read (see findRow)
 
     // Reads a row source. Throws StoreError when the table or query does not exist.
     static std::shared_ptr<RowSet> load(Database& db, const QString& source, const QVariantList& parameters);
+    // The columns of a row source and no rows: what a source that reads its rows later knows at once. Throws
+    // StoreError as load does.
+    static std::shared_ptr<RowSet> columnsOnly(Database& db, const QString& source, const QVariantList& parameters);
 
     int count() const { return int(m_slots.size()); }
     // Column index of a field, found without regard to Latin letter case; -1 when there is none.
@@ -60,6 +64,8 @@ public:
         return whole.empty() ? m_columnCells[column][slot] : whole[column];
     }
     bool has(int row, int column) const { return m_columnRead[column] || !m_rowCells[m_slots[row]].empty(); }
+    // Whether a column is in hand for every row read at the refresh.
+    bool hasColumn(int column) const { return m_columnRead[column]; }
     // Every value of a row, read first if need be.
     std::vector<QVariant> rowValues(Database& db, int row);
 

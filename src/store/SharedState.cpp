@@ -12,7 +12,9 @@ void openRecordSources(SharedState& state, const QString& path) {
     for (const auto& [source, table] : sources) {
         source->setDatabaseName(path);
         source->setRecordSource(table);
-        source->Refresh();
+        // The rows are read when first needed: the day's row source reads them at once, the notebooks not yet
+        // shown when they are.
+        source->RefreshLater();
         // Every field the notebooks bind to must be there.
         const QStringList present = source->fieldNames();
         for (const FieldDef& field : findTable(table)->fields)

@@ -85,7 +85,9 @@ private slots:
         QCOMPARE(errorNumberOf([&] { s->FindFirst({{QStringLiteral("記号"), "十五"}}); }), int(store::ErrCriteriaType));
     }
 
-    // A find compares as the store does: text without regard to Latin case, Integer as numbers, null never.
+    // A find compares as the store does: text without regard to Latin case, Integer as numbers, null never;
+    // values stored as another type than the field's (another program may write them) are compared the same
+    // way. The first finds after a refresh are answered by the file, later ones from memory: all agree.
     void findComparesAsTheStoreDoes_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("stored");
@@ -110,6 +112,12 @@ private slots:
         QTest::newRow("integer with blanks and zeros") << number << QVariant(15) << QVariant(" 015 ") << true;
         QTest::newRow("negative integer") << number << QVariant(-3) << QVariant("-3") << true;
         QTest::newRow("other integer") << number << QVariant(15) << QVariant(16) << false;
+        QTest::newRow("full-width digits in an Integer field") << number << QVariant("１５") << QVariant(15) << true;
+        QTest::newRow("letters in an Integer field") << number << QVariant("abc") << QVariant(15) << false;
+        QTest::newRow("real in an Integer field") << number << QVariant(15.5) << QVariant("15.5") << true;
+        QTest::newRow("bytes in a text field") << text << QVariant(QByteArray("A-12")) << QVariant("a-12") << true;
+        QTest::newRow("other bytes in a text field")
+            << text << QVariant(QByteArray("A-13")) << QVariant("a-12") << false;
     }
     void findComparesAsTheStoreDoes() {
         QFETCH(QString, field);
@@ -118,13 +126,17 @@ private slots:
         QFETCH(bool, found);
         StoreFixture db;
         store::insertRow(db.path, store::TerritoryTable, {{QStringLiteral("番号2"), "other"}});
-        store::insertRow(db.path, store::TerritoryTable, {{field, stored}, {QStringLiteral("番号2"), "target"}});
+        // Written as another program would write it: the value as it is, with the column's own conversion.
+        Probe(db.path).exec(QStringLiteral("INSERT INTO 区域 (%1, 番号2) VALUES (?, 'target')").arg(field), {stored});
+        store::insertRow(db.path, store::TerritoryTable, {{QStringLiteral("番号2"), "after"}});
         auto s = db.open(store::TerritoryTable);
-        s->FindFirst({{field, sought}});
-        QCOMPARE(!s->NoMatch(), found);
-        if (found) {
-            QCOMPARE(s->field(QStringLiteral("番号2")).toString(), QStringLiteral("target"));
-            QCOMPARE(s->field(field).toString(), stored.toString());
+        for (int find = 1; find <= 4; ++find) {
+            s->FindFirst({{field, sought}});
+            QCOMPARE(!s->NoMatch(), found);
+            if (found) {
+                QCOMPARE(s->field(QStringLiteral("番号2")).toString(), QStringLiteral("target"));
+                QCOMPARE(s->field(field).toString(), stored.toString());
+            }
         }
     }
 
@@ -425,6 +437,56 @@ private slots:
         for (s->MoveFirst(); !s->isEOF(); s->MoveNext(), ++r)
             for (int f = 0; f < s->fieldCount(); ++f)
                 QCOMPARE(s->field(f), file[r][f]);
+    }
+
+    // A source opened for later reading checks its table and fields at once and reads its rows when first
+    // asked for; with controls bound to it, it reads them at once to show the first row.
+    void rowsOfALaterRefreshAreReadWhenFirstAskedFor() {
+        StoreFixture db;
+        db.addDay(2004, 9, 16);
+        const auto later = [&](const QString& table) {
+            auto s = std::make_unique<RecordSource>(QStringLiteral("Data4"));
+            s->setDatabaseName(db.path);
+            s->setRecordSource(table);
+            s->RefreshLater();
+            return s;
+        };
+        QCOMPARE(errorNumberOf([&] { later(QStringLiteral("無い表")); }), int(store::ErrNoSuchTable));
+
+        auto s = later(store::ServiceTable);
+        QVERIFY(s->isOpen());
+        QCOMPARE(s->fieldNames().size(), 12);
+        db.addDay(2004, 9, 17); // written before anything asked: part of the rows read
+        QCOMPARE(s->RecordCount(), 3);
+        QCOMPARE(s->AbsolutePosition(), 0);
+        s->MoveLast();
+        QCOMPARE(s->field(QStringLiteral("日")).toString(), QStringLiteral("17"));
+
+        // Every way in reads them: a find, a value, a move.
+        auto found = later(store::ServiceTable);
+        found->FindFirst(dayCriteria(2004, 9, 16));
+        QCOMPARE(found->AbsolutePosition(), 1);
+        auto valued = later(store::ServiceTable);
+        QCOMPARE(valued->valueAt(2, 3).toString(), QStringLiteral("17"));
+        auto moved = later(store::ServiceTable);
+        moved->MoveNext();
+        QCOMPARE(moved->field(QStringLiteral("日")).toString(), QStringLiteral("16"));
+
+        // A source closed before anything asked reads nothing and writes nothing.
+        auto untouched = later(store::ServiceTable);
+        Probe probe(db.path);
+        const qint64 version = probe.dataVersion();
+        untouched->Close();
+        QVERIFY(!untouched->isOpen());
+        QCOMPARE(probe.dataVersion(), version);
+
+        auto bound = std::make_unique<RecordSource>(QStringLiteral("Data1"));
+        QLineEdit day;
+        binding::bind(*bound, &day, QStringLiteral("日"));
+        bound->setDatabaseName(db.path);
+        bound->setRecordSource(store::ServiceTable);
+        bound->RefreshLater();
+        QCOMPARE(day.text(), QStringLiteral("15"));
     }
 
     void directUse() {
