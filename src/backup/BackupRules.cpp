@@ -1,6 +1,5 @@
 #include "backup/BackupRules.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <set>
 
@@ -11,11 +10,17 @@ QString backupFileName(const QDateTime& when) {
 }
 
 std::optional<QDateTime> backupTime(const QString& fileName) {
-    static const QRegularExpression name(QStringLiteral("^VovUdid-(\\d{8}-\\d{6})\\.mdb$"));
-    const QRegularExpressionMatch m = name.match(fileName);
-    if (!m.hasMatch())
+    // "VovUdid-yyyyMMdd-HHmmss.mdb", checked by hand: the folder is listed at every start.
+    const QLatin1StringView prefix("VovUdid-"), suffix(".mdb");
+    constexpr qsizetype StampLength = 15;
+    if (fileName.size() != prefix.size() + StampLength + suffix.size() || !fileName.startsWith(prefix) ||
+        !fileName.endsWith(suffix))
         return std::nullopt;
-    const QDateTime when = QDateTime::fromString(m.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+    const QStringView stamp = QStringView(fileName).mid(prefix.size(), StampLength);
+    for (qsizetype i = 0; i < StampLength; ++i)
+        if (i == 8 ? stamp[i] != QLatin1Char('-') : (stamp[i] < QLatin1Char('0') || stamp[i] > QLatin1Char('9')))
+            return std::nullopt;
+    const QDateTime when = QDateTime::fromString(stamp.toString(), QStringLiteral("yyyyMMdd-HHmmss"));
     if (!when.isValid())
         return std::nullopt;
     return when;

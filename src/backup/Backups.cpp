@@ -15,7 +15,9 @@
 
 namespace backup {
 
-Backups::Backups(const QString& programFolder) : m_folder(platform::joinPath(programFolder, BackupFolderName)) {}
+Backups::Backups(const QString& programFolder, Comparisons comparisons)
+    : m_folder(platform::joinPath(programFolder, BackupFolderName)),
+      m_remember(comparisons == Comparisons::Remembered) {}
 
 std::vector<Backups::Entry> Backups::list() const {
     std::vector<Entry> entries;
@@ -65,7 +67,7 @@ QString Backups::backUp(const QString& database, const std::function<void(const 
     const bool mainFileIsAll = !store::mayHoldLog(database);
     if (mainFileIsAll)
         for (const Entry& reference : references)
-            if (store::sameDatabasePages(database, reference.path))
+            if (samePages(database, reference.path))
                 return QString();
     if (!QDir().mkpath(m_folder))
         throw store::StoreError(store::ErrReadOnlyFile, QStringLiteral("フォルダー '%1' を作れません。").arg(m_folder),
@@ -76,10 +78,11 @@ QString Backups::backUp(const QString& database, const std::function<void(const 
     while (QFileInfo::exists(path))
         path = QDir(m_folder).filePath(backupFileName(when = when.addSecs(1)));
     copy(path);
+    m_compared.clear(); // files of the folder change from here on
     // The copy holds the main file's pages when that was all: compared already.
     if (!mainFileIsAll)
         for (const Entry& reference : references)
-            if (store::sameDatabasePages(path, reference.path)) {
+            if (samePages(path, reference.path)) {
                 QFile::remove(path);
                 return QString();
             }
@@ -93,13 +96,23 @@ QString Backups::backUp(const QString& database, const std::function<void(const 
     return path;
 }
 
+bool Backups::samePages(const QString& database, const QString& backup) const {
+    for (const Comparison& c : m_compared)
+        if (c.database == database && c.backup == backup)
+            return c.same;
+    const bool same = store::sameDatabasePages(database, backup);
+    if (m_remember)
+        m_compared.push_back({database, backup, same});
+    return same;
+}
+
 QString Backups::checkedNote() const {
     return platform::joinPath(m_folder, QStringLiteral(".checked"));
 }
 
 void Backups::noteChecked(const QString& database) const {
     const std::vector<Entry> existing = list();
-    if (existing.empty() || store::mayHoldLog(database) || !store::sameDatabasePages(database, existing.front().path))
+    if (existing.empty() || store::mayHoldLog(database) || !samePages(database, existing.front().path))
         return;
     // A note that cannot be written (a full disk) only means that the next start checks the whole file again.
     platform::writeWholeFile(checkedNote(), QFileInfo(existing.front().path).fileName().toUtf8());
@@ -113,7 +126,7 @@ bool Backups::unchangedSinceChecked(const QString& database) const {
     // Only a backup of this folder, named as backups are.
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || !backupTime(name))
         return false;
-    return !store::mayHoldLog(database) && store::sameDatabasePages(database, QDir(m_folder).filePath(name));
+    return !store::mayHoldLog(database) && samePages(database, QDir(m_folder).filePath(name));
 }
 
 void Backups::removeLeftovers(const QString& database) const {

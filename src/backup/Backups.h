@@ -15,7 +15,10 @@ namespace backup {
 // The backups of the database in the folder バックアップ beside the program.
 class Backups {
 public:
-    explicit Backups(const QString& programFolder);
+    // Remembered: each pair of files is compared once for as long as this object lives. Only for a stretch in
+    // which nothing else writes the records or this folder (the checks and the backup at start, the close).
+    enum class Comparisons { Fresh, Remembered };
+    explicit Backups(const QString& programFolder, Comparisons comparisons = Comparisons::Fresh);
 
     QString folder() const { return m_folder; }
 
@@ -57,10 +60,19 @@ public:
 
 private:
     QString backUp(const QString& database, const std::function<void(const QString&)>& copy, const QDateTime& now);
+    // Whether the database holds the pages of a backup (compared once per pair when comparisons are remembered).
+    bool samePages(const QString& database, const QString& backup) const;
     void prune(const QDateTime& now);
 
     QString checkedNote() const;
     QString m_folder;
+    struct Comparison {
+        QString database;
+        QString backup;
+        bool same;
+    };
+    bool m_remember = false;
+    mutable std::vector<Comparison> m_compared;
 };
 
 } // namespace backup

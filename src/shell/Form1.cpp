@@ -351,7 +351,7 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     // notice promises to go on when the program is about to end.
     // A file holding, page for page, the records of a copy that passed the whole-file check (the last close
     // checked and copied it) is spared that check; any other is read whole.
-    const backup::Backups backups(platform::programFolder());
+    backup::Backups backups(platform::programFolder(), backup::Backups::Comparisons::Remembered);
     const bool checkedBefore = backups.unchangedSinceChecked(path);
     store::StartupCheck check = store::checkDatabaseAtStart(path, !checkedBefore);
     if (check.problem == store::StartupProblem::Damaged) {
@@ -359,13 +359,16 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
         const DamagedAnswer answer = offerBackupForDamagedFile(closeSplash);
         if (answer == DamagedAnswer::Declined)
             return LoadResult::DamagedData;
-        if (answer == DamagedAnswer::PutBack)
+        if (answer == DamagedAnswer::PutBack) {
+            // Other records now: what was compared is forgotten.
+            backups = backup::Backups(platform::programFolder(), backup::Backups::Comparisons::Remembered);
             check = store::checkDatabaseAtStart(path);
+        }
     }
     if (check.problem != store::StartupProblem::None)
         return refuseToStart(check.problem, check.error, closeSplash);
     // A checked file is copied aside before anything is written to it.
-    backUpDatabase();
+    backUpDatabase(backups);
     if (!checkedBefore)
         backups.noteChecked(path);
 
@@ -550,7 +553,7 @@ bool Form1::Form_Unload() {
     // What this run wrote is checked whole, then copied aside: a damaged file never becomes a backup, and a
     // checked copy spares the next start its own whole-file check. Records that are still, page for page,
     // those of the copy checked last need no second check.
-    const backup::Backups backups(platform::programFolder());
+    backup::Backups backups(platform::programFolder(), backup::Backups::Comparisons::Remembered);
     bool checked = backups.unchangedSinceChecked(databasePath()), damaged = false;
     if (!checked) {
         try {
@@ -561,7 +564,7 @@ bool Form1::Form_Unload() {
         }
     }
     if (!damaged)
-        backUpDatabase();
+        backUpDatabase(backups);
     if (checked)
         backups.noteChecked(databasePath());
     m_unloaded = true;
@@ -572,16 +575,16 @@ bool Form1::Form_Unload() {
 // ---------------------------------------------------------------------------------------------------------
 // Backups
 
-void Form1::backUpDatabase() {
+void Form1::backUpDatabase(backup::Backups& backups) {
     try {
-        backup::Backups(platform::programFolder()).backUpIfChanged(databasePath(), platform::now());
+        backups.backUpIfChanged(databasePath(), platform::now());
     } catch (const store::StoreError& e) {
         // Told once a run; a backup that cannot be written never stops the program.
         if (m_backupFailureTold)
             return;
         m_backupFailureTold = true;
-        platform::MsgBox(backup::backupFailedText(backup::Backups(platform::programFolder()).folder(), e),
-                         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, platform::ConfirmTitle);
+        platform::MsgBox(backup::backupFailedText(backups.folder(), e), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation, platform::ConfirmTitle);
     }
 }
 

@@ -15,6 +15,9 @@ class QFrame;
 class QLabel;
 class QMenu;
 
+namespace backup {
+class Backups;
+}
 namespace platform {
 class ImageBox;
 class Panel;
@@ -145,7 +148,8 @@ private:
     void fitMapFrame();
     void fitMapNotebook(bool showList = false);
     // Copies the database aside when it changed since the newest backup; a failure is told once a run.
-    void backUpDatabase();
+    // Backs the records up through backups, which has compared them with its files already or will.
+    void backUpDatabase(backup::Backups& backups);
     // A damaged database at start, with the newest readable backup offered in its place (the damaged file is
     // set aside, never deleted).
     enum class DamagedAnswer { NoBackup, Declined, PutBack };

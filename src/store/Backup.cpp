@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 namespace store {
 
@@ -198,7 +199,8 @@ bool mayHoldLog(const QString& path) {
 bool sameDatabasePages(const QString& a, const QString& b) {
     QFile first(a);
     QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size() ||
+    if (!first.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !second.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || first.size() != second.size() ||
         first.size() < 100)
         return false;
     // Header fields a copy sets by itself: the write and read versions (journal mode), the file change
@@ -212,15 +214,20 @@ bool sameDatabasePages(const QString& a, const QString& b) {
     const QByteArray y = second.read(100);
     if (x.size() != 100 || y.size() != 100 || masked(x) != masked(y))
         return false;
-    // The pages are compared a block at a time, so that the check holds neither file whole in memory.
-    constexpr qint64 BlockSize = 256 * 1024;
+    // The pages are compared a block at a time through two buffers kept for the whole file: the check holds
+    // neither file whole in memory, and a new buffer per block would cost the system fresh memory every time.
+    // A short read counts as a difference, which only ever means one backup or one check more.
+    constexpr qint64 BlockSize = 64 * 1024;
+    std::vector<char> p(BlockSize), q(BlockSize);
     while (true) {
-        const QByteArray p = first.read(BlockSize);
-        const QByteArray q = second.read(BlockSize);
-        if (p != q)
+        const qint64 m = first.read(p.data(), BlockSize);
+        const qint64 n = second.read(q.data(), BlockSize);
+        if (m != n || m < 0)
             return false;
-        if (p.isEmpty())
+        if (m == 0)
             return first.atEnd() && second.atEnd();
+        if (std::memcmp(p.data(), q.data(), size_t(m)) != 0)
+            return false;
     }
 }
 

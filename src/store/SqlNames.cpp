@@ -1,7 +1,5 @@
 #include "store/SqlNames.h"
 
-#include <QRegularExpression>
-
 namespace store {
 
 QString quotedName(const QString& name) {
@@ -11,8 +9,16 @@ QString quotedName(const QString& name) {
 }
 
 bool isSelect(const QString& source) {
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
-    return select.match(source).hasMatch();
+    // Blanks, then the word SELECT in any letter case, not run into a longer word. Checked by hand: a regular
+    // expression compiled at start-up costs more than every table name it would ever look at.
+    qsizetype i = 0;
+    while (i < source.size() && source[i].isSpace())
+        ++i;
+    constexpr QStringView Select = u"SELECT";
+    if (QStringView(source).mid(i, Select.size()).compare(Select, Qt::CaseInsensitive) != 0)
+        return false;
+    i += Select.size();
+    return i == source.size() || !(source[i].isLetterOrNumber() || source[i].isMark() || source[i] == QLatin1Char('_'));
 }
 
 const FieldDef* findField(const TableDef* table, const QString& name) {
