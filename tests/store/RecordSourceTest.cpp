@@ -395,6 +395,30 @@ private slots:
         QVERIFY(!s->NoMatch());
     }
 
+    // A row source is a query when it starts with the word SELECT, in any letter case after any blanks;
+    // anything else names a table.
+    void rowSourceIsATableOrAQuery_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("rows"); // -1: no such table
+        QTest::newRow("table") << QStringLiteral("区域") << 1;
+        QTest::newRow("query") << QStringLiteral("SELECT * FROM 区域") << 1;
+        QTest::newRow("lower case after blanks") << QStringLiteral(" \t\nselect * from 区域") << 1;
+        QTest::newRow("mixed case, a line break") << QStringLiteral("Select\n* FROM 区域 WHERE 0") << 0;
+        QTest::newRow("a longer word") << QStringLiteral("SELECTION") << -1;
+        QTest::newRow("a word with an underscore") << QStringLiteral("select_all") << -1;
+    }
+    void rowSourceIsATableOrAQuery() {
+        QFETCH(QString, source);
+        QFETCH(int, rows);
+        StoreFixture db;
+        store::insertRow(db.path, store::TerritoryTable, {{QStringLiteral("番号1"), "1"}});
+        if (rows < 0) {
+            QCOMPARE(errorNumberOf([&] { db.open(source); }), int(store::ErrNoSuchTable));
+            return;
+        }
+        QCOMPARE(db.open(source)->RecordCount(), rows);
+    }
+
     // A table's values are read as they are needed; whatever the order, they are the file's.
     void rowsReadPieceByPieceAgreeWithTheFile() {
         StoreFixture db;
