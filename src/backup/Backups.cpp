@@ -115,7 +115,11 @@ void Backups::noteChecked(const QString& database) const {
     if (existing.empty() || store::mayHoldLog(database) || !samePages(database, existing.front().path))
         return;
     // A note that cannot be written (a full disk) only means that the next start checks the whole file again.
-    platform::writeWholeFile(checkedNote(), QFileInfo(existing.front().path).fileName().toUtf8());
+    // One that already says the same is left as it is.
+    const QByteArray name = QFileInfo(existing.front().path).fileName().toUtf8();
+    if (QFile note(checkedNote()); note.open(QIODevice::ReadOnly) && note.read(256).trimmed() == name)
+        return;
+    platform::writeWholeFile(checkedNote(), name);
 }
 
 bool Backups::unchangedSinceChecked(const QString& database) const {

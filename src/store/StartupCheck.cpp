@@ -126,9 +126,10 @@ void checkBackupContents(const QString& file) {
 namespace {
 
 // Whether a write could begin now: BEGIN IMMEDIATE, then ROLLBACK, which writes nothing.
-void checkWritable(const QString& path) {
-    const std::shared_ptr<Database> db = Database::open(path);
+std::shared_ptr<Database> checkWritable(const QString& path) {
+    std::shared_ptr<Database> db = Database::open(path);
     db->tryWriteLock(startLockWaitMs());
+    return db;
 }
 
 } // namespace
@@ -144,11 +145,10 @@ StartupCheck checkDatabaseAtStart(const QString& path, bool wholeFile) {
         return {StartupProblem::ReadOnlyFolder, std::nullopt};
     try {
         checkContents(file.absoluteFilePath(), false, wholeFile);
-        checkWritable(path);
+        return {StartupProblem::None, std::nullopt, checkWritable(path)};
     } catch (const StoreError& error) {
-        return {problemOf(error), error};
+        return {problemOf(error), error, nullptr};
     }
-    return {};
 }
 
 } // namespace store
