@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace backup {
 
@@ -96,11 +98,95 @@ QString Backups::backUp(const QString& database, const std::function<void(const 
     return path;
 }
 
+namespace {
+
+// What a file is as the file system keeps it: which file, its size, and when it was last written and last
+// changed, to the nanosecond. A file whose stamp is what it was has not been written since, provided the stamp
+// was taken after the file system's clock had moved past the file's last change (see currentTick).
+struct FileStamp {
+    qint64 values[7] = {}; // device, inode, size, modification and change time (seconds, nanoseconds)
+
+    static std::optional<FileStamp> of(const QString& path) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return std::nullopt;
+        return FileStamp{{qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+                          qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)}};
+    }
+    static std::optional<FileStamp> parse(const QByteArray& line) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() != 7)
+            return std::nullopt;
+        FileStamp stamp;
+        for (int i = 0; i < 7; ++i) {
+            bool ok = false;
+            stamp.values[i] = parts[i].toLongLong(&ok);
+            if (!ok)
+                return std::nullopt;
+        }
+        return stamp;
+    }
+    QByteArray text() const {
+        QByteArrayList parts;
+        for (qint64 v : values)
+            parts << QByteArray::number(v);
+        return parts.join(' ');
+    }
+    // Whether the last write and the last change come before the file system's time now, given as a stamp
+    // of a file made just now in the same folder.
+    bool before(const FileStamp& now) const {
+        const auto earlier = [&](int at) {
+            return values[at] < now.values[at] || (values[at] == now.values[at] && values[at + 1] < now.values[at + 1]);
+        };
+        return values[0] == now.values[0] && earlier(3) && earlier(5);
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The file system's time now, in its own steps (a few milliseconds; two seconds on a FAT memory stick): the
+// stamp of a file made for the purpose beside the database.
+std::optional<FileStamp> currentTick(const QString& folder) {
+    QTemporaryFile probe(platform::joinPath(folder, QStringLiteral(".reravi-clock-XXXXXX")));
+    if (!probe.open())
+        return std::nullopt;
+    return FileStamp::of(probe.fileName());
+}
+
+} // namespace
+
+// The note in バックアップ/.checked: the name of the backup whose pages the checked records held, then, when they
+// could be taken safely, the stamps of the database and of that backup at that moment.
+struct Backups::CheckedNote {
+    QString backup;
+    std::optional<FileStamp> database;
+    std::optional<FileStamp> backupStamp;
+};
+
+std::optional<Backups::CheckedNote> Backups::readNote() const {
+    QFile file(checkedNote());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.read(1024).split('\n');
+    CheckedNote note;
+    note.backup = QString::fromUtf8(lines.value(0)).trimmed();
+    // Only a backup of this folder, named as backups are.
+    if (note.backup.isEmpty() || note.backup.contains(QLatin1Char('/')) || !backupTime(note.backup))
+        return std::nullopt;
+    note.database = FileStamp::parse(lines.value(1));
+    note.backupStamp = FileStamp::parse(lines.value(2));
+    return note;
+}
+
 bool Backups::samePages(const QString& database, const QString& backup) const {
     for (const Comparison& c : m_compared)
         if (c.database == database && c.backup == backup)
             return c.same;
-    const bool same = store::sameDatabasePages(database, backup);
+    // The pair the note vouches for, when neither file has been written since: the pages were the same then.
+    const std::optional<CheckedNote> note = readNote();
+    const bool vouched = note && note->database && note->backupStamp && QFileInfo(backup).fileName() == note->backup &&
+                         QFileInfo(backup).absolutePath() == QFileInfo(m_folder).absoluteFilePath() &&
+                         FileStamp::of(database) == note->database && FileStamp::of(backup) == note->backupStamp;
+    const bool same = vouched || store::sameDatabasePages(database, backup);
     if (m_remember)
         m_compared.push_back({database, backup, same});
     return same;
@@ -114,23 +200,34 @@ void Backups::noteChecked(const QString& database) const {
     const std::vector<Entry> existing = list();
     if (existing.empty() || store::mayHoldLog(database) || !samePages(database, existing.front().path))
         return;
+    // The stamps go in only when the file system's clock has moved past both files' last change: a write
+    // after this moment then changes the stamp, whatever the steps of that clock.
+    QByteArray text = QFileInfo(existing.front().path).fileName().toUtf8();
+    const std::optional<FileStamp> now = currentTick(QFileInfo(database).absolutePath());
+    const std::optional<FileStamp> records = FileStamp::of(database);
+    const std::optional<FileStamp> copy = FileStamp::of(existing.front().path);
+    if (now && records && records->before(*now)) {
+        text += '\n' + records->text();
+        if (copy && copy->values[0] == records->values[0] && copy->before(*now))
+            text += '\n' + copy->text();
+    }
+    text += '\n';
     // A note that cannot be written (a full disk) only means that the next start checks the whole file again.
     // One that already says the same is left as it is.
-    const QByteArray name = QFileInfo(existing.front().path).fileName().toUtf8();
-    if (QFile note(checkedNote()); note.open(QIODevice::ReadOnly) && note.read(256).trimmed() == name)
+    if (QFile note(checkedNote()); note.open(QIODevice::ReadOnly) && note.read(1024) == text)
         return;
-    platform::writeWholeFile(checkedNote(), name);
+    platform::writeWholeFile(checkedNote(), text);
 }
 
 bool Backups::unchangedSinceChecked(const QString& database) const {
-    QFile note(checkedNote());
-    if (!note.open(QIODevice::ReadOnly))
+    const std::optional<CheckedNote> note = readNote();
+    if (!note || store::mayHoldLog(database))
         return false;
-    const QString name = QString::fromUtf8(note.read(256)).trimmed();
-    // Only a backup of this folder, named as backups are.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || !backupTime(name))
-        return false;
-    return !store::mayHoldLog(database) && samePages(database, QDir(m_folder).filePath(name));
+    const QString backup = QDir(m_folder).filePath(note->backup);
+    // The records as they were when checked, stamp for stamp, or page for page with the checked backup.
+    if (note->database && FileStamp::of(database) == note->database && QFileInfo::exists(backup))
+        return true;
+    return samePages(database, backup);
 }
 
 void Backups::removeLeftovers(const QString& database) const {

@@ -65,6 +65,8 @@ private:
     void prune(const QDateTime& now);
 
     QString checkedNote() const;
+    struct CheckedNote;
+    std::optional<CheckedNote> readNote() const;
     QString m_folder;
     struct Comparison {
         QString database;

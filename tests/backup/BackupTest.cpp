@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -406,33 +408,57 @@ private slots:
 
     // A backup noted as checked spares the start its whole-file check only while the database holds that
     // backup's pages, byte for byte, and nothing else beside it.
+    // The note vouches for the records only as long as they are what was checked. Noted at once, it names the
+    // backup and the pages are compared; noted once the file system's clock has moved on, it also holds both
+    // files' stamps, and a file whose stamp is unchanged is taken as unchanged. Either way a change is seen,
+    // even one that puts the modification time back, and such a change is backed up.
     void aCheckedBackupVouchesOnlyForItsOwnPages_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("vouched");
-        QTest::newRow("nothing changed") << "" << true;
-        QTest::newRow("one byte of a page") << "byte" << false;
-        QTest::newRow("a log beside the file") << "log" << false;
-        QTest::newRow("the checked backup gone") << "gone" << false;
-        QTest::newRow("a note naming a file elsewhere") << "elsewhere" << false;
-        QTest::newRow("no note") << "no note" << false;
+        QTest::addColumn<bool>("stamped");
+        for (const bool stamped : {false, true}) {
+            const char* how = stamped ? ", stamped" : "";
+            QTest::addRow("nothing changed%s", how) << "" << true << stamped;
+            QTest::addRow("one byte of a page%s", how) << "byte" << false << stamped;
+            QTest::addRow("one byte, the time put back%s", how) << "byte, time" << false << stamped;
+            QTest::addRow("a log beside the file%s", how) << "log" << false << stamped;
+            QTest::addRow("the checked backup gone%s", how) << "gone" << false << stamped;
+            QTest::addRow("a note naming a file elsewhere%s", how) << "elsewhere" << false << stamped;
+            QTest::addRow("no note%s", how) << "no note" << false << stamped;
+        }
     }
     void aCheckedBackupVouchesOnlyForItsOwnPages() {
         QFETCH(QString, change);
         QFETCH(bool, vouched);
+        QFETCH(bool, stamped);
         Started s;
         fillDatabase(s);
         const QString path = s.folder.databasePath();
         backup::Backups backups(s.folder.path());
         const QString made = backups.backUpIfChanged(path, QDateTime(QDate(2004, 9, 15), QTime(8, 0)));
+        if (stamped)
+            QTest::qSleep(50); // the file system's clock moves past the last writes
         if (change != "no note")
             backups.noteChecked(path);
         const QString note = QDir(backupFolder(s.folder)).filePath(QStringLiteral(".checked"));
-        if (change == "byte") {
+        if (stamped && change != "no note") {
+            QFile written(note);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll().count('\n'), 3); // the name and two stamps
+        }
+        if (change.startsWith("byte")) {
+            struct stat before {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             file.seek(file.size() / 2 + 1000);
             const char old = file.peek(1).at(0);
             file.write(QByteArray(1, char(old ^ 0x01)));
+            file.close();
+            // Put back to the nanosecond, as a copying tool keeping times would: only the change time tells.
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            if (change.endsWith("time"))
+                QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
         } else if (change == "log") {
             QFile log(path + QStringLiteral("-wal"));
             QVERIFY(log.open(QIODevice::WriteOnly));
@@ -446,6 +472,8 @@ private slots:
             written.write("../VovUdid-20040915-090000.mdb");
         }
         QCOMPARE(backups.unchangedSinceChecked(path), vouched);
+        if (change.startsWith("byte")) // changed records are copied aside, whatever the note says
+            QVERIFY(!backups.backUpIfChanged(path, QDateTime(QDate(2004, 9, 16), QTime(8, 0))).isEmpty());
     }
 
     // The records a run leaves are checked before they are copied aside: a file the next start would refuse
