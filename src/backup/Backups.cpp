@@ -208,7 +208,7 @@ void Backups::noteChecked(const QString& database) const {
     const std::optional<FileStamp> copy = FileStamp::of(existing.front().path);
     if (now && records && records->before(*now)) {
         text += '\n' + records->text();
-        if (copy && copy->values[0] == records->values[0] && copy->before(*now))
+        if (copy && copy->before(*now))
             text += '\n' + copy->text();
     }
     text += '\n';
