@@ -461,7 +461,11 @@ void RecordSource::setBoundFields(BoundFields* fields) {
 }
 
 std::optional<QString> RecordSource::shownText(const QString& field) {
-    settle();
+    try {
+        settle();
+    } catch (const StoreError&) {
+        return std::nullopt; // rows that cannot be read yet show nothing; the next move or find says why
+    }
     if (!m_rows || m_place != Place::Row || m_editMode != EditMode::None)
         return std::nullopt;
     const int column = m_rows->column(field);

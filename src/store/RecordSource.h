@@ -126,7 +126,8 @@ public:
     void setBoundFields(BoundFields* fields);
     BoundFields* boundFields() const { return m_bound; }
     // What a bound control of the field shows now: its value in the current row as text, or nothing when no
-    // row is current or a row is being added or edited (a control bound then keeps its text).
+    // row is current, a row is being added or edited (a control bound then keeps its text) or the rows of
+    // RefreshLater cannot be read just now.
     std::optional<QString> shownText(const QString& field);
     void UpdateRecord();
 

@@ -504,6 +504,19 @@ private slots:
         QVERIFY(!untouched->isOpen());
         QCOMPARE(probe.dataVersion(), version);
 
+        // Rows that cannot be read when first asked for: the asking call says why, a control bound meanwhile
+        // shows nothing, and the source still waits for its rows.
+        auto gone = later(store::TerritoryTable);
+        probe.exec(QStringLiteral("DROP TABLE 区域"));
+        QLineEdit number;
+        binding::bind(*gone, &number, QStringLiteral("番号1"));
+        QVERIFY(number.text().isEmpty());
+        QCOMPARE(errorNumberOf([&] { gone->RecordCount(); }), int(store::ErrNoSuchTable));
+        probe.exec(QStringLiteral("CREATE TABLE 区域 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 番号1 TEXT)"));
+        probe.exec(QStringLiteral("INSERT INTO 区域 (番号1) VALUES ('7')"));
+        QCOMPARE(gone->RecordCount(), 1);
+        QCOMPARE(number.text(), QStringLiteral("7"));
+
         auto bound = std::make_unique<RecordSource>(QStringLiteral("Data1"));
         QLineEdit day;
         binding::bind(*bound, &day, QStringLiteral("日"));
