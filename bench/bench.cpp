@@ -159,6 +159,16 @@ int main(int argc, char** argv) {
         return std::pair{cell.column * g.cellWidth + g.halfWidth + 0.3 * g.cellWidth,
                          cell.row * g.cellHeight + g.halfHeight + 0.3 * g.cellHeight};
     };
+    // The first day clicks after the start, one by one: the first finds after a refresh ask SQLite, the third
+    // reads the compared columns of every row into memory, later ones compare in memory.
+    std::vector<double> firstClicks;
+    for (int day = 1; day <= 4; ++day) {
+        const auto [x, y] = dayPoint(day);
+        QElapsedTimer timer;
+        timer.start();
+        page->dayClick(0, x, y);
+        firstClicks.push_back(timer.nsecsElapsed() / 1e6);
+    }
     const int runs = 300;
     // A day click in a month full of rows: leave the day, load the next one.
     page->ChangeMonth(-2);
@@ -200,6 +210,8 @@ int main(int argc, char** argv) {
     if (!mapCpu.empty())
         std::printf("with an 8000x6000 map      %8.1f ms CPU, %6.1f MB peak (%.2f x the start without it)\n",
                     median(mapCpu), median(mapPeak), median(mapPeak) / median(programPeak));
+    std::printf("first day clicks (1st-4th) %8.3f %.3f %.3f %.3f ms\n", firstClicks[0], firstClicks[1], firstClicks[2],
+                firstClicks[3]);
     std::printf("day click, stored days     %8.3f ms\n", dayClick);
     std::printf("day click, new days        %8.3f ms\n", newDayClick);
     std::printf("month change               %8.3f ms\n", monthChange);

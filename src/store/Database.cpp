@@ -328,6 +328,15 @@ qlonglong Database::Rows::integer(int column) const {
     return sqlite3_column_int64(m_statement, column);
 }
 
+std::optional<QByteArrayView> Database::Rows::utf8(int column) const {
+    // One call for the value, then its parts: each sqlite3_column_ call takes the connection's mutex again.
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return std::nullopt;
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QByteArrayView(text, sqlite3_value_bytes(value));
+}
+
 void Database::execute(QSqlQuery& query, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);

@@ -2,10 +2,12 @@
 
 #include "store/StoreError.h"
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +87,8 @@ public:
         // The same, a short text given as the one copy held in shared (see SharedTexts).
         QVariant value(int column, SharedTexts& shared) const;
         qlonglong integer(int column) const;
+        // The bytes of a value stored as text (UTF-8), valid until the next step; nothing for any other type.
+        std::optional<QByteArrayView> utf8(int column) const;
 
     private:
         friend class Database;

@@ -83,11 +83,10 @@ std::vector<Matcher> prepareMatchers(const RowSet& rows, const Criteria& criteri
     return matchers;
 }
 
-// How many finds of one row set the file answers before the compared columns are read for every row. Reading
-// them costs many finds in the file (7,000 rows of three columns, against one scan of the table in SQLite), so
-// the first finds after a refresh (the start's find of today) go to the file and later ones (day clicks) are
-// answered in memory.
-constexpr int FileFindLimit = 2;
+// The first find of a row set (the start's find of today) is answered by SQLite, which scans the table once;
+// later ones read the keys of the compared columns for every row (a little more than one scan) and compare in
+// memory, so no find, the first included, costs much more than one scan.
+constexpr int FileFindLimit = 1;
 
 qlonglong idAt(const RowSet& rows, int row) {
     return rows.cell(row, rows.idColumn).toLongLong();
@@ -101,10 +100,10 @@ qlonglong idAt(const RowSet& rows, int row) {
 std::optional<int> findInFile(RowSet& rows, Database& db, int start, const std::vector<Matcher>& matchers) {
     if (!rows.wholeTable || rows.fileFinds >= FileFindLimit || rows.generation != db.generation())
         return std::nullopt;
-    bool inHand = true;
+    bool inHand = true; // the values or the keys of every compared column
     QStringList terms{QStringLiteral("\"ID\" >= ?")};
     for (const Matcher& m : matchers) {
-        inHand = inHand && rows.hasColumn(m.column);
+        inHand = inHand && (rows.hasColumn(m.column) || rows.hasTextKeys(m.column));
         const QString name = quotedName(rows.names[m.column]);
         // SQLite orders values null < numbers < texts < blobs, so "< ''" picks the numbers, ">= x''" the blobs
         // and ">= ''" texts and blobs; no function is called per row.
@@ -165,12 +164,14 @@ int findRow(RowSet& rows, Database& db, int start, const Criteria& criteria) {
     start = std::max(start, 0);
     if (const std::optional<int> found = findInFile(rows, db, start, matchers))
         return *found;
-    std::vector<int> columns;
+    // Text terms compare the folded-text keys first, which are small and lie together, and look at a row's
+    // values only where every key matches: only the keys of a text column are read for all rows. Other terms
+    // read the values of their column.
+    std::vector<int> keyed, valued;
     for (const Matcher& m : matchers)
-        columns.push_back(m.column);
-    rows.needColumns(db, columns);
-    // Text terms first compare the folded-text keys, which are small and lie together; a text is looked at
-    // only where every key matches.
+        (m.kind == Matcher::Text ? keyed : valued).push_back(m.column);
+    rows.needTextKeys(db, keyed);
+    rows.needColumns(db, valued);
     struct Key {
         const quint32* keys;
         quint32 key;
@@ -190,7 +191,7 @@ int findRow(RowSet& rows, Database& db, int start, const Criteria& criteria) {
         if (!all)
             continue;
         for (const Matcher& m : matchers)
-            if (!m.matches(rows.cell(i, m.column))) {
+            if (!m.matches(rows.value(db, i, m.column))) {
                 all = false;
                 break;
             }

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <type_traits>
 
 namespace store {
 
@@ -215,6 +216,53 @@ void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
         m_columnRead[c] = 1;
 }
 
+void RowSet::needTextKeys(Database& db, const std::vector<int>& wanted) {
+    std::vector<int> missing;
+    QStringList selected{QStringLiteral("\"ID\"")};
+    for (int c : wanted)
+        if (!m_columnRead[c] && m_textKeys[c].empty() &&
+            std::find(missing.begin(), missing.end(), c) == missing.end()) {
+            missing.push_back(c);
+            selected << quotedName(names[c]);
+        }
+    if (missing.empty())
+        return;
+    if (!table) { // a query has every value in hand; this is for a table's rows only
+        needColumns(db, missing);
+        return;
+    }
+    // Rows whose values are in hand (read whole, saved or added since) give their keys from them; the others
+    // from the file, matched by ID as needColumns matches them. Rows deleted from the file since keep null.
+    for (int c : missing) {
+        std::vector<quint32>& keys = m_textKeys[c];
+        keys.assign(m_rowCells.size(), TextKeyNull);
+        for (size_t slot = 0; slot < keys.size(); ++slot)
+            if (!m_rowCells[slot].empty())
+                keys[slot] = textKey(m_rowCells[slot][c]);
+    }
+    Database::Rows rows = db.read(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"ID\"")
+                                      .arg(selected.join(QLatin1Char(',')), quotedName(table->name)));
+    const std::vector<QVariant>& ids = m_columnCells[idColumn];
+    int slot = 0;
+    while (slot < m_loadedRows && rows.next()) {
+        const qlonglong id = rows.integer(0);
+        while (slot < m_loadedRows && idOf(ids[slot]) < id)
+            ++slot;
+        if (slot == m_loadedRows || idOf(ids[slot]) != id)
+            continue;
+        if (m_rowCells[slot].empty())
+            for (size_t k = 0; k < missing.size(); ++k) {
+                // Plain ASCII text, the usual case (a year, a month, a day), is hashed as it lies; anything else
+                // as the value it reads as, so that a key always equals the one its value gives.
+                const std::optional<QByteArrayView> text = rows.utf8(int(k) + 1);
+                const bool ascii = text && std::all_of(text->begin(), text->end(), [](char b) { return b >= 0; });
+                m_textKeys[missing[k]][slot] =
+                    ascii ? textKey(QLatin1StringView(*text)) : textKey(rows.value(int(k) + 1));
+            }
+        ++slot;
+    }
+}
+
 void RowSet::needRow(Database& db, int row) {
     const int slot = m_slots[row];
     if (!m_rowCells[slot].empty() || std::all_of(m_columnRead.begin(), m_columnRead.end(), [](char r) { return r; }))
@@ -308,16 +356,32 @@ void RowSet::append(std::vector<QVariant> values) {
     m_rowCells.push_back(std::move(values));
 }
 
-quint32 RowSet::textKey(QStringView text) {
-    // FNV-1a over the UTF-16 units, A-Z taken as a-z.
+namespace {
+
+// FNV-1a over the UTF-16 units of a text, A-Z taken as a-z.
+template <typename Units> quint32 foldedHash(const Units& text) {
     quint32 h = 2166136261u;
-    for (QChar ch : text) {
-        char16_t u = ch.unicode();
+    for (const auto ch : text) {
+        char16_t u;
+        if constexpr (std::is_same_v<std::decay_t<decltype(ch)>, char>)
+            u = char16_t(static_cast<unsigned char>(ch)); // a Latin-1 unit is its code
+        else
+            u = ch.unicode();
         if (u >= u'A' && u <= u'Z')
             u += 32;
         h = (h ^ u) * 16777619u;
     }
-    return h == TextKeyNull ? 1 : h;
+    return h == RowSet::TextKeyNull ? 1 : h;
+}
+
+} // namespace
+
+quint32 RowSet::textKey(QStringView text) {
+    return foldedHash(text);
+}
+
+quint32 RowSet::textKey(QLatin1StringView text) {
+    return foldedHash(text);
 }
 
 quint32 RowSet::textKey(const QVariant& value) {

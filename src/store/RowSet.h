@@ -77,11 +77,17 @@ public:
     void resetRowReads() { m_singleRowReads = 0; }
 
     // Finds compare small keys before texts: per slot, a hash of a text column's value with Latin letters
-    // folded (TextKeyNull for null). Equal texts have equal keys. Built on first use; the column must be read.
+    // folded (TextKeyNull for null). Equal texts have equal keys. Built on first use from the values in hand,
+    // or read by needTextKeys.
     static constexpr quint32 TextKeyNull = 0;
     static quint32 textKey(QStringView text);
+    static quint32 textKey(QLatin1StringView text); // the same key as the text as UTF-16
     static quint32 textKey(const QVariant& value);
     const std::vector<quint32>& textKeys(int column);
+    // Makes sure the keys of the columns are in hand: when their values are not, the keys alone are read from
+    // the file for every row, which costs a fraction of reading the values.
+    void needTextKeys(Database& db, const std::vector<int>& columns);
+    bool hasTextKeys(int column) const { return !m_textKeys[column].empty(); }
     int slotOf(int row) const { return m_slots[row]; }
 
 private:

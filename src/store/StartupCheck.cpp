@@ -138,11 +138,11 @@ StartupCheck checkDatabaseAtStart(const QString& path, bool wholeFile) {
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     if (!file.exists())
-        return {StartupProblem::Missing, std::nullopt};
+        return {StartupProblem::Missing, std::nullopt, nullptr};
     if (!file.isWritable())
-        return {StartupProblem::ReadOnlyFile, std::nullopt};
+        return {StartupProblem::ReadOnlyFile, std::nullopt, nullptr};
     if (!folder.isWritable())
-        return {StartupProblem::ReadOnlyFolder, std::nullopt};
+        return {StartupProblem::ReadOnlyFolder, std::nullopt, nullptr};
     try {
         checkContents(file.absoluteFilePath(), false, wholeFile);
         return {StartupProblem::None, std::nullopt, checkWritable(path)};

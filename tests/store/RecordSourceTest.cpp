@@ -87,7 +87,8 @@ private slots:
 
     // A find compares as the store does: text without regard to Latin case, Integer as numbers, null never;
     // values stored as another type than the field's (another program may write them) are compared the same
-    // way. The first finds after a refresh are answered by the file, later ones from memory: all agree.
+    // way. The first find reads the keys of a text column from the file, later ones find them in hand: all
+    // agree.
     void findComparesAsTheStoreDoes_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("stored");
