@@ -183,24 +183,15 @@ std::shared_ptr<RowSet> RowSet::columnsOnly(Database& db, const QString& source,
     return set;
 }
 
-void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
-    std::vector<int> missing;
+template <typename Use> void RowSet::readLoadedRows(Database& db, const std::vector<int>& columns, Use&& use) {
     QStringList selected{QStringLiteral("\"ID\"")};
-    for (int c : wanted)
-        if (!m_columnRead[c] && std::find(missing.begin(), missing.end(), c) == missing.end()) {
-            missing.push_back(c);
-            selected << quotedName(names[c]);
-        }
-    if (missing.empty())
-        return;
-    for (int c : missing)
-        m_columnCells[c].assign(size_t(m_loadedRows), QVariant());
+    for (int c : columns)
+        selected << quotedName(names[c]);
     Database::Rows rows = db.read(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"ID\"")
                                       .arg(selected.join(QLatin1Char(',')), quotedName(table->name)));
     // The loaded slots are in ID order, as the query: one pass matches them. Rows deleted from the file since
-    // keep null values; rows added to it since are not ours.
+    // are not met; rows added to it since are not ours.
     const std::vector<QVariant>& ids = m_columnCells[idColumn];
-    std::vector<Database::SharedTexts> shared(missing.size());
     int slot = 0;
     while (slot < m_loadedRows && rows.next()) {
         const qlonglong id = rows.integer(0);
@@ -208,31 +199,51 @@ void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
             ++slot;
         if (slot == m_loadedRows || idOf(ids[slot]) != id)
             continue;
-        for (size_t k = 0; k < missing.size(); ++k)
-            m_columnCells[missing[k]][slot] = rows.value(int(k) + 1, shared[k]);
+        use(slot, rows); // the columns asked for from 1 on
         ++slot;
     }
+}
+
+namespace {
+
+// The columns among wanted that test says are still to be read, each once.
+template <typename Test> std::vector<int> stillToRead(const std::vector<int>& wanted, Test&& test) {
+    std::vector<int> missing;
+    for (int c : wanted)
+        if (test(c) && std::find(missing.begin(), missing.end(), c) == missing.end())
+            missing.push_back(c);
+    return missing;
+}
+
+} // namespace
+
+void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
+    const std::vector<int> missing = stillToRead(wanted, [&](int c) { return !m_columnRead[c]; });
+    if (missing.empty())
+        return;
+    // Rows deleted from the file since keep null values.
+    for (int c : missing)
+        m_columnCells[c].assign(size_t(m_loadedRows), QVariant());
+    std::vector<Database::SharedTexts> shared(missing.size());
+    readLoadedRows(db, missing, [&](int slot, const Database::Rows& rows) {
+        for (size_t k = 0; k < missing.size(); ++k)
+            m_columnCells[missing[k]][slot] = rows.value(int(k) + 1, shared[k]);
+    });
     for (int c : missing)
         m_columnRead[c] = 1;
 }
 
 void RowSet::needTextKeys(Database& db, const std::vector<int>& wanted) {
-    std::vector<int> missing;
-    QStringList selected{QStringLiteral("\"ID\"")};
-    for (int c : wanted)
-        if (!m_columnRead[c] && m_textKeys[c].empty() &&
-            std::find(missing.begin(), missing.end(), c) == missing.end()) {
-            missing.push_back(c);
-            selected << quotedName(names[c]);
-        }
+    const std::vector<int> missing =
+        stillToRead(wanted, [&](int c) { return !m_columnRead[c] && m_textKeys[c].empty(); });
     if (missing.empty())
         return;
     if (!table) { // a query has every value in hand; this is for a table's rows only
         needColumns(db, missing);
         return;
     }
-    // Rows whose values are in hand (read whole, saved or added since) give their keys from them; the others
-    // from the file, matched by ID as needColumns matches them. Rows deleted from the file since keep null.
+    // Rows whose values are in hand (read whole, saved or added since) give their keys from them, the others
+    // from the file. Rows deleted from the file since keep null.
     for (int c : missing) {
         std::vector<quint32>& keys = m_textKeys[c];
         keys.assign(m_rowCells.size(), TextKeyNull);
@@ -240,27 +251,17 @@ void RowSet::needTextKeys(Database& db, const std::vector<int>& wanted) {
             if (!m_rowCells[slot].empty())
                 keys[slot] = textKey(m_rowCells[slot][c]);
     }
-    Database::Rows rows = db.read(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"ID\"")
-                                      .arg(selected.join(QLatin1Char(',')), quotedName(table->name)));
-    const std::vector<QVariant>& ids = m_columnCells[idColumn];
-    int slot = 0;
-    while (slot < m_loadedRows && rows.next()) {
-        const qlonglong id = rows.integer(0);
-        while (slot < m_loadedRows && idOf(ids[slot]) < id)
-            ++slot;
-        if (slot == m_loadedRows || idOf(ids[slot]) != id)
-            continue;
-        if (m_rowCells[slot].empty())
-            for (size_t k = 0; k < missing.size(); ++k) {
-                // Plain ASCII text, the usual case (a year, a month, a day), is hashed as it lies; anything else
-                // as the value it reads as, so that a key always equals the one its value gives.
-                const std::optional<QByteArrayView> text = rows.utf8(int(k) + 1);
-                const bool ascii = text && std::all_of(text->begin(), text->end(), [](char b) { return b >= 0; });
-                m_textKeys[missing[k]][slot] =
-                    ascii ? textKey(QLatin1StringView(*text)) : textKey(rows.value(int(k) + 1));
-            }
-        ++slot;
-    }
+    readLoadedRows(db, missing, [&](int slot, const Database::Rows& rows) {
+        if (!m_rowCells[slot].empty())
+            return;
+        for (size_t k = 0; k < missing.size(); ++k) {
+            // Plain ASCII text, the usual case (a year, a month, a day), is hashed as it lies; anything else as
+            // the value it reads as, so that a key always equals the one its value gives.
+            const std::optional<QByteArrayView> text = rows.utf8(int(k) + 1);
+            const bool ascii = text && std::all_of(text->begin(), text->end(), [](char b) { return b >= 0; });
+            m_textKeys[missing[k]][slot] = ascii ? textKey(QLatin1StringView(*text)) : textKey(rows.value(int(k) + 1));
+        }
+    });
 }
 
 void RowSet::needRow(Database& db, int row) {

@@ -91,6 +91,10 @@ public:
     int slotOf(int row) const { return m_slots[row]; }
 
 private:
+    // Reads the columns of every row of the table in ID order and hands each row met that this set loaded to
+    // use(slot, rows).
+    template <typename Use> void readLoadedRows(Database& db, const std::vector<int>& columns, Use&& use);
+
     const Database* m_db = nullptr; // the connection read from, only ever compared
     // Rows are numbered by slot: the rows read at load take slots 0 .. n-1 in ID order, added rows the next
     // ones; m_slots gives the slot of each row position, so deleting a row moves only integers.
