@@ -102,11 +102,13 @@ private slots:
                 QVERIFY(child >= 0);
                 if (child == 0) {
                     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-                    platform::SingleInstance guard(folder.path());
-                    const char ran = guard.acquire() ? 1 : 0;
-                    [[maybe_unused]] const auto written = ::write(results[1], &ran, 1);
-                    char go = 0;
-                    [[maybe_unused]] const auto read = ::read(release[0], &go, 1); // hold on until both answered
+                    {
+                        platform::SingleInstance guard(folder.path());
+                        const char ran = guard.acquire() ? 1 : 0;
+                        [[maybe_unused]] const auto written = ::write(results[1], &ran, 1);
+                        char go = 0;
+                        [[maybe_unused]] const auto read = ::read(release[0], &go, 1); // hold on until both answered
+                    } // the copy that ran removes its socket, as a copy closing does
                     ::_exit(0);
                 }
             }
