@@ -90,6 +90,10 @@ bool startsAndKeepsItsFilesIn(const QString& program, const QString& folder,
     process.setWorkingDirectory(elsewhere.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A runtime folder of its own: the program is killed below, and the socket it listens on goes with the folder.
+    QTemporaryDir runtime;
+    if (user == 0)
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     for (const auto& [name, value] : environment) {
         if (value.isNull())
             env.remove(name);
