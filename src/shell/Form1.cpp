@@ -384,30 +384,12 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
         closeSplash();
         m_service->MarkToday(m_state.selectedDay);
     } catch (const store::StoreError& e) {
-        return refuseToStart(problemOf(e), e, closeSplash);
+        return refuseToStart(store::startupProblemOf(e), e, closeSplash);
     }
     // The window is activated as it opens: this is that first activation.
     Form_Activate();
     m_activatedOnce = true;
     return LoadResult::Loaded;
-}
-
-store::StartupProblem Form1::problemOf(const store::StoreError& error) {
-    switch (error.trouble()) {
-    case store::FileTrouble::Locked:
-        return store::StartupProblem::Locked;
-    case store::FileTrouble::ReadOnly:
-        return store::StartupProblem::ReadOnlyFile;
-    case store::FileTrouble::DiskFull:
-        return store::StartupProblem::DiskFull;
-    case store::FileTrouble::CannotOpen:
-    case store::FileTrouble::InputOutput:
-        return store::StartupProblem::CannotOpen;
-    case store::FileTrouble::Damaged:
-    case store::FileTrouble::None:
-        break;
-    }
-    return store::StartupProblem::Damaged;
 }
 
 Form1::LoadResult Form1::refuseToStart(store::StartupProblem problem, const std::optional<store::StoreError>& error,
@@ -561,7 +543,7 @@ bool Form1::Form_Unload() {
             store::checkDatabaseContents(databasePath());
             checked = true;
         } catch (const store::StoreError& e) {
-            damaged = problemOf(e) == store::StartupProblem::Damaged; // what the next start would refuse
+            damaged = store::startupProblemOf(e) == store::StartupProblem::Damaged; // what the next start would refuse
         }
     }
     if (!damaged)

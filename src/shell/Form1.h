@@ -154,7 +154,6 @@ private:
     // set aside, never deleted).
     enum class DamagedAnswer { NoBackup, Declined, PutBack };
     DamagedAnswer offerBackupForDamagedFile(const std::function<void()>& closeSplash);
-    static store::StartupProblem problemOf(const store::StoreError& error);
     LoadResult refuseToStart(store::StartupProblem problem, const std::optional<store::StoreError>& error,
                              const std::function<void()>& closeSplash);
 

@@ -236,12 +236,9 @@ void RowSet::needColumns(Database& db, const std::vector<int>& wanted) {
 void RowSet::needTextKeys(Database& db, const std::vector<int>& wanted) {
     const std::vector<int> missing =
         stillToRead(wanted, [&](int c) { return !m_columnRead[c] && m_textKeys[c].empty(); });
+    // A set without a table (a query) read every value at load, so only a table's columns are ever missing.
     if (missing.empty())
         return;
-    if (!table) { // a query has every value in hand; this is for a table's rows only
-        needColumns(db, missing);
-        return;
-    }
     // Rows whose values are in hand (read whole, saved or added since) give their keys from them, the others
     // from the file. Rows deleted from the file since keep null.
     for (int c : missing) {

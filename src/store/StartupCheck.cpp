@@ -21,24 +21,6 @@ int startLockWaitMs() {
     return std::min(2000, Database::busyTimeout());
 }
 
-StartupProblem problemOf(const StoreError& error) {
-    switch (error.trouble()) {
-    case FileTrouble::Locked:
-        return StartupProblem::Locked;
-    case FileTrouble::ReadOnly:
-        return StartupProblem::ReadOnlyFile;
-    case FileTrouble::DiskFull:
-        return StartupProblem::DiskFull;
-    case FileTrouble::CannotOpen:
-    case FileTrouble::InputOutput:
-        return StartupProblem::CannotOpen;
-    case FileTrouble::Damaged:
-    case FileTrouble::None:
-        break;
-    }
-    return StartupProblem::Damaged;
-}
-
 // The checks that only read, on a read-only connection: it never checkpoints a log into the file, so a file
 // that fails them is not changed. An immutable one takes no lock and reads the main file alone.
 void checkContents(const QString& file, bool immutable, bool wholeFile = true) {
@@ -115,6 +97,24 @@ void checkContents(const QString& file, bool immutable, bool wholeFile = true) {
 
 } // namespace
 
+StartupProblem startupProblemOf(const StoreError& error) {
+    switch (error.trouble()) {
+    case FileTrouble::Locked:
+        return StartupProblem::Locked;
+    case FileTrouble::ReadOnly:
+        return StartupProblem::ReadOnlyFile;
+    case FileTrouble::DiskFull:
+        return StartupProblem::DiskFull;
+    case FileTrouble::CannotOpen:
+    case FileTrouble::InputOutput:
+        return StartupProblem::CannotOpen;
+    case FileTrouble::Damaged:
+    case FileTrouble::None:
+        break;
+    }
+    return StartupProblem::Damaged;
+}
+
 void checkDatabaseContents(const QString& file) {
     checkContents(file, false);
 }
@@ -147,7 +147,7 @@ StartupCheck checkDatabaseAtStart(const QString& path, bool wholeFile) {
         checkContents(file.absoluteFilePath(), false, wholeFile);
         return {StartupProblem::None, std::nullopt, checkWritable(path)};
     } catch (const StoreError& error) {
-        return {problemOf(error), error, nullptr};
+        return {startupProblemOf(error), error, nullptr};
     }
 }
 

@@ -38,6 +38,10 @@ struct StartupCheck {
 // are those of a copy that passed it (the tables and fields are still checked).
 StartupCheck checkDatabaseAtStart(const QString& path, bool wholeFile = true);
 
+// What a store error at start keeps the file from: its file trouble, anything else (a missing table or field, an
+// engine error without a file trouble) taken as damage.
+StartupProblem startupProblemOf(const StoreError& error);
+
 // The checks of a file's contents alone (quick check, every table with every field), through a read-only
 // connection. Throws StoreError.
 void checkDatabaseContents(const QString& path);
