@@ -44,16 +44,16 @@ std::optional<Backups::Entry> Backups::newestReadable() const {
 
 QString Backups::backUpIfChanged(const QString& database, const QDateTime& now) {
     return backUp(
-        database, [&](const QString& to) { store::backupDatabase(database, to); }, now);
+        database, [&](const QString& to) { store::backupDatabase(database, to); }, now, false);
 }
 
 QString Backups::backUpIfChanged(const store::SoleUse& held, const QDateTime& now) {
     return backUp(
-        held.path(), [&](const QString& to) { held.backupTo(to); }, now);
+        held.path(), [&](const QString& to) { held.backupTo(to); }, now, true);
 }
 
-QString Backups::backUp(const QString& database, const std::function<void(const QString&)>& copy,
-                        const QDateTime& now) {
+QString Backups::backUp(const QString& database, const std::function<void(const QString&)>& copy, const QDateTime& now,
+                        bool held) {
     removeLeftovers(database);
     const std::vector<Entry> existing = list();
     // Compared with the newest backup and, when a clock that stood ahead once dated that one after now, also
@@ -65,8 +65,9 @@ QString Backups::backUp(const QString& database, const std::function<void(const 
         std::find_if(existing.begin(), existing.end(), [&](const Entry& e) { return e.when <= now; });
     if (beforeNow != existing.end() && beforeNow != existing.begin())
         references.push_back(*beforeNow);
-    // The main file alone is the records only when no log beside it holds more of them.
-    const bool mainFileIsAll = !store::mayHoldLog(database);
+    // The main file alone is the records only when no log beside it holds more of them. A file held alone is
+    // only read through its connection: reading it beside would give up the hold.
+    const bool mainFileIsAll = !held && !store::mayHoldLog(database);
     if (mainFileIsAll)
         for (const Entry& reference : references)
             if (samePages(database, reference.path))

@@ -59,7 +59,8 @@ public:
     static QString asideName(const QString& database, const QDateTime& now);
 
 private:
-    QString backUp(const QString& database, const std::function<void(const QString&)>& copy, const QDateTime& now);
+    QString backUp(const QString& database, const std::function<void(const QString&)>& copy, const QDateTime& now,
+                   bool held);
     // Whether the database holds the pages of a backup (compared once per pair when comparisons are remembered).
     bool samePages(const QString& database, const QString& backup) const;
     void prune(const QDateTime& now);

@@ -353,7 +353,6 @@ Form1::LoadResult Form1::Form_Load(Form4* splash) {
     // checked and copied it) is spared that check; any other is read whole.
     backup::Backups backups(platform::programFolder(), backup::Backups::Comparisons::Remembered);
     const bool checkedBefore = backups.unchangedSinceChecked(path);
-    // The check's connection stays open in check until this function ends: the record sources take it over.
     store::StartupCheck check = store::checkDatabaseAtStart(path, !checkedBefore);
     if (check.problem == store::StartupProblem::Damaged) {
         // A damaged file with a readable backup: the user may put that one back, the damaged file kept aside.

@@ -197,6 +197,11 @@ bool mayHoldLog(const QString& path) {
 }
 
 bool sameDatabasePages(const QString& a, const QString& b) {
+    // A file this process has open through SQLite is not read beside it: closing a second descriptor of a file
+    // gives up every lock the process holds on it, and another program closing the file would then take the
+    // log away. Not proven the same, it is copied and checked through SQLite instead.
+    if (Database::isOpen(a) || Database::isOpen(b))
+        return false;
     QFile first(a);
     QFile second(b);
     if (!first.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||

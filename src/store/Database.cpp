@@ -81,6 +81,12 @@ std::shared_ptr<Database> Database::open(const QString& path) {
     return db;
 }
 
+bool Database::isOpen(const QString& path) {
+    const auto& files = openFiles();
+    const auto it = files.find(normalise(path));
+    return it != files.end() && !it->second.expired();
+}
+
 Database::Database(const QString& path, const QString& file)
     : m_path(path), m_file(file), m_connectionName(QStringLiteral("reravi-store-%1").arg(nextConnectionNumber())) {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);

@@ -33,6 +33,8 @@ public:
     // Opens the file, or returns the connection already open on it. Throws StoreError when the file is
     // missing (it is never created here) or is not a database.
     static std::shared_ptr<Database> open(const QString& path);
+    // Whether this process has the file open through a connection of this kind now.
+    static bool isOpen(const QString& path);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -125,11 +125,13 @@ void checkBackupContents(const QString& file) {
 
 namespace {
 
-// Whether a write could begin now: BEGIN IMMEDIATE, then ROLLBACK, which writes nothing.
-std::shared_ptr<Database> checkWritable(const QString& path) {
-    std::shared_ptr<Database> db = Database::open(path);
+// Whether a write could begin now: BEGIN IMMEDIATE, then ROLLBACK, which writes nothing. The connection closes
+// again: the backup step that follows reads the file itself, and a process that closes a file it also has
+// open through SQLite gives up SQLite's locks on it (another program closing the file would then take the log
+// away from under the record sources).
+void checkWritable(const QString& path) {
+    const std::shared_ptr<Database> db = Database::open(path);
     db->tryWriteLock(startLockWaitMs());
-    return db;
 }
 
 } // namespace
@@ -138,17 +140,18 @@ StartupCheck checkDatabaseAtStart(const QString& path, bool wholeFile) {
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     if (!file.exists())
-        return {StartupProblem::Missing, std::nullopt, nullptr};
+        return {StartupProblem::Missing, std::nullopt};
     if (!file.isWritable())
-        return {StartupProblem::ReadOnlyFile, std::nullopt, nullptr};
+        return {StartupProblem::ReadOnlyFile, std::nullopt};
     if (!folder.isWritable())
-        return {StartupProblem::ReadOnlyFolder, std::nullopt, nullptr};
+        return {StartupProblem::ReadOnlyFolder, std::nullopt};
     try {
         checkContents(file.absoluteFilePath(), false, wholeFile);
-        return {StartupProblem::None, std::nullopt, checkWritable(path)};
+        checkWritable(path);
     } catch (const StoreError& error) {
-        return {startupProblemOf(error), error, nullptr};
+        return {startupProblemOf(error), error};
     }
+    return {};
 }
 
 } // namespace store

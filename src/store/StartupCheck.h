@@ -3,12 +3,9 @@
 #include "store/StoreError.h"
 
 #include <QString>
-#include <memory>
 #include <optional>
 
 namespace store {
-
-class Database;
 
 // What keeps the database file from being used, found before anything is written to it.
 enum class StartupProblem {
@@ -25,9 +22,6 @@ enum class StartupProblem {
 struct StartupCheck {
     StartupProblem problem = StartupProblem::None;
     std::optional<StoreError> error; // the engine's own words, where there are any
-    // The connection that found a write could begin, when nothing is in the way: kept by the caller until the
-    // record sources have opened the file, they take it over instead of setting up the log a second time.
-    std::shared_ptr<Database> connection;
 };
 
 // Checks the file at path before the program uses it: write permission for the file and its folder, then,

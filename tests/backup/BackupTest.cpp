@@ -10,9 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -474,6 +477,50 @@ private slots:
         QCOMPARE(backups.unchangedSinceChecked(path), vouched);
         if (change.startsWith("byte")) // changed records are copied aside, whatever the note says
             QVERIFY(!backups.backUpIfChanged(path, QDateTime(QDate(2004, 9, 16), QTime(8, 0))).isEmpty());
+    }
+
+    // Another program that opens the file while the program runs and closes it again leaves the program's log
+    // alone: the start compares and copies the records without giving up the locks that tell that program it is
+    // not the last one using the file (it would then take the log away and what is typed next would be lost).
+    void anotherProgramClosingTheFileLeavesTheLogAlone() {
+        const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (sqlite3.isEmpty())
+            QSKIP("the sqlite3 program is not installed");
+        Started s; // a first start: no backup yet, so the start copies the records and notes them as checked
+        QCOMPARE(s.load(), Form1::LoadResult::Loaded);
+        const QString path = s.folder.databasePath();
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")));
+        QProcess other;
+        other.start(sqlite3, {path, QStringLiteral("SELECT count(*) FROM 奉仕の記録;")});
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")));
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("-shm")));
+        // What is typed next reaches the file that program sees.
+        testsupport::typeOver(s.box(6), QStringLiteral("after the other program"));
+        s.clickDay(16);
+        other.start(sqlite3, {path, QStringLiteral("SELECT メモ FROM 奉仕の記録 WHERE 日 = '15';")});
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QStringLiteral("after the other program"));
+    }
+
+    // The records held alone for a restore are backed up without this program reading the file itself, which
+    // would give up the hold: another program still cannot write until the restore lets go.
+    void aHeldFileStaysHeldThroughItsBackup() {
+        const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (sqlite3.isEmpty())
+            QSKIP("the sqlite3 program is not installed");
+        ProgramFolder folder;
+        store::CreateDataBase(folder.databasePath(), 2004, 9, 15);
+        backup::Backups backups(folder.path());
+        QVERIFY(!backups.backUpIfChanged(folder.databasePath(), QDateTime(QDate(2004, 9, 15), QTime(8, 0))).isEmpty());
+        store::SoleUse held(folder.databasePath());
+        QVERIFY(backups.backUpIfChanged(held, QDateTime(QDate(2004, 9, 15), QTime(9, 0))).isEmpty()); // unchanged
+        QProcess other;
+        other.start(sqlite3, {folder.databasePath(), QStringLiteral("BEGIN IMMEDIATE; ROLLBACK;")});
+        QVERIFY(other.waitForFinished(10000));
+        QVERIFY(other.exitCode() != 0);
+        QVERIFY(QString::fromUtf8(other.readAllStandardError()).contains(QStringLiteral("locked")));
     }
 
     // The records a run leaves are checked before they are copied aside: a file the next start would refuse
